@@ -1,8 +1,9 @@
 // The development server under load, on real loopback sockets: nobody's flood holds up the
 // others, and a server with nothing to do sleeps.
-//  - HTTP: a request head has a deadline from its first byte however it trickles in; when the
-//    slots are all taken, the address holding the most gives one up to a newcomer, so the
-//    gateway page is served while slow heads wait;
+//  - HTTP: a request head has a deadline from its first byte however it trickles in, and a
+//    request waiting for its picture one of its own; when the slots are all taken, the address
+//    holding the most gives one up to a newcomer (a slow head, else a picture wait), so the
+//    gateway page is served while slow heads and picture askers wait;
 //  - the fan-out: a frame for many readers is one buffer in all their queues, delivered in one
 //    order to every reader; a reader that does not read holds up nobody, and one that goes
 //    frees its share;
@@ -193,12 +194,247 @@ TEST(DevServerHttpSlots, TheGatewayPageIsServedWhileFortySlowHeadsWait) {
     EXPECT_LE(server.connectionCount(), static_cast<std::size_t>(slots));
 }
 
-// A request being answered keeps its slot, and so does a silent connection in its grace: past
-// them a newcomer is refused as before.
-TEST(DevServerHttpSlots, AnswersAndFreshSilentConnectionsKeepTheirSlots) {
+// Three HTTP slots, and new pictures that wait: one large picture made first leaves the next
+// ones unpaid for far longer than a test. Pictures are named after the test, since the server
+// keeps the last few made for all.
+struct PictureQueue {
+    explicit PictureQueue(std::string prefix, int slots = 3) : prefix(std::move(prefix)) {
+        PosixServer::Limits limits;
+        limits.maxHttpConnections = slots;
+        limits.pictureTimeShare = 0.0001;
+        limits.pictureWaitMs = 600000;
+        limits.httpSilentGraceMs = 600000;
+        server = std::make_unique<PosixServer>(serverOptions(), log.fn(), limits);
+        std::string error;
+        EXPECT_TRUE(server->Listen(0, 0, error)) << error;
+        HttpPeer paid(server->httpPort());
+        paid.Send(Picture("paid", 724));
+        EXPECT_TRUE(TurnUntil(*server, [&] { return paid.Closed(); }));
+    }
+    std::string Picture(const std::string& name, int side = 64) const {
+        return "GET /pictures/" + prefix + name + ".png?w=" + std::to_string(side) + "&h=" + std::to_string(side) +
+               " HTTP/1.0\r\n\r\n";
+    }
+    std::string prefix;
+    Logged log;
+    std::unique_ptr<PosixServer> server;
+};
+
+// The order in which the HTTP slots are given up, all from one address: an unfinished head
+// first; then, of the requests waiting for a new picture, the one that would be answered last;
+// never the one whose picture is made next, nor a silent newcomer in its grace.
+TEST(DevServerHttpSlots, APictureWaitGivesUpItsSlotAfterHeadsTheLastInLineFirst) {
+    PictureQueue q("order-");
+    PosixServer& server = *q.server;
+    Logged& log = q.log;
+    auto picture = [&](const std::string& name) { return q.Picture(name); };
+    // A connection, its request sent ("": none) and read: accepted in one turn, read in the next.
+    auto open = [&](const std::string& request) {
+        auto peer = std::make_unique<HttpPeer>(server.httpPort());
+        if (!request.empty()) peer->Send(request);
+        for (int i = 0; i < 10; ++i) server.RunOnce(5);
+        return peer;
+    };
+    auto served = [&](HttpPeer& p) { return TurnUntil(server, [&] { return p.Closed(); }) && p.received().rfind("HTTP/1.0 200", 0) == 0; };
+    auto next = open(picture("next"));
+    auto second = open(picture("second"));
+    // Each step: the slots are the next picture's, the second one's and a third; a newcomer
+    // asks for the page and is served, and one of them gave way.
+    const struct {
+        const char* why;
+        std::string third;  // its request: "G" is a head begun, "" a silent newcomer
+        bool secondGoes;
+    } steps[] = {
+        {"its request head unfinished", "G", false},
+        {"waiting for a new picture", picture("third"), false},
+        {"waiting for a new picture", "", true},
+    };
+    std::vector<std::unique_ptr<HttpPeer>> kept;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.third.empty() ? "a silent third" : step.third);
+        auto third = open(step.third);
+        ASSERT_EQ(server.connectionCount(), 3u);
+        const std::size_t before = log.count(std::string(step.why) + " (3 of the 3 slots by its address)");
+        auto page = open(kGatewayRequest);
+        EXPECT_TRUE(served(*page));
+        EXPECT_EQ(log.count(std::string(step.why) + " (3 of the 3 slots by its address): its slot goes to a newcomer from 127.0.0.1"),
+                  before + 1);
+        EXPECT_EQ(second->Closed(), step.secondGoes);
+        EXPECT_EQ(third->Closed(), !step.secondGoes);
+        EXPECT_EQ(third->received(), "");
+        kept.push_back(std::move(third));
+    }
+    // The next picture's request and two silent newcomers in their grace: nobody gives way,
+    // and a newcomer waits in the port's queue until one of them asks for a picture.
+    kept.push_back(open(""));
+    ASSERT_EQ(server.connectionCount(), 3u);
+    HttpPeer waits(server.httpPort());
+    waits.Send(kGatewayRequest);
+    for (int i = 0; i < 20; ++i) server.RunOnce(5);
+    EXPECT_FALSE(waits.Closed());
+    EXPECT_EQ(log.count("http connection refused"), 0u);
+    EXPECT_GT(server.WaitMs(), 0) << "asleep meanwhile";
+    kept.back()->Send(picture("late"));
+    EXPECT_TRUE(served(waits));
+    EXPECT_TRUE(kept.back()->Closed()) << "the silent one gave way once it asked for a picture";
+    EXPECT_FALSE(next->Closed());
+    EXPECT_EQ(next->received(), "");
+}
+
+// The one slot held by the request whose picture is made next, and nobody silent: a newcomer
+// is refused at once.
+TEST(DevServerHttpSlots, ANewcomerIsRefusedWhenNoSlotMayGoAndNoneIsInItsGrace) {
+    PictureQueue q("refused-", 1);
+    HttpPeer next(q.server->httpPort());
+    next.Send(q.Picture("next"));
+    for (int i = 0; i < 10; ++i) q.server->RunOnce(5);
+    HttpPeer refused(q.server->httpPort());
+    EXPECT_TRUE(TurnUntil(*q.server, [&] { return refused.Closed(); }));
+    EXPECT_EQ(refused.received(), "");
+    EXPECT_EQ(q.log.count("http connection refused: 1 http connections open"), 1u);
+    EXPECT_FALSE(next.Closed());
+}
+
+// More newcomers in one turn than slots to give: those past the last slot given up wait in
+// the port's queue for the next turn, when the ones before them are read and may give way in
+// turn, rather than be refused while picture askers hold the slots.
+TEST(DevServerHttpSlots, NewcomersPastTheSlotsGivenUpInATurnWaitForTheNext) {
+    PictureQueue q("newcomers-");
+    PosixServer& server = *q.server;
+    auto picture = [&](const std::string& name) { return q.Picture(name); };
+    std::vector<std::unique_ptr<HttpPeer>> waiting;
+    for (const char* name : {"next", "w2", "w3"}) {
+        waiting.push_back(std::make_unique<HttpPeer>(server.httpPort()));
+        waiting.back()->Send(picture(name));
+        for (int i = 0; i < 10; ++i) server.RunOnce(5);
+    }
+    ASSERT_EQ(server.connectionCount(), 3u);
+    // Three newcomers in the port's queue at once, the honest one last.
+    HttpPeer a(server.httpPort()), b(server.httpPort()), honest(server.httpPort());
+    a.Send(picture("a"));
+    b.Send(picture("b"));
+    honest.Send(kGatewayRequest);
+    ASSERT_TRUE(TurnUntil(server, [&] { return honest.Closed(); }));
+    EXPECT_EQ(honest.received().rfind("HTTP/1.0 200", 0), 0u) << honest.received();
+    EXPECT_EQ(q.log.count("http connection refused"), 0u);
+    EXPECT_FALSE(waiting[0]->Closed()) << "the next picture's request keeps its slot";
+}
+
+// A request waits for its new picture until its deadline, asleep meanwhile, and then hears
+// that the server is busy rather than wait on.
+TEST(DevServerHttpSlots, ARequestWaitsForItsPictureUntilItsDeadline) {
+    PosixServer::Limits limits;
+    limits.pictureTimeShare = 0.0001;
+    limits.pictureWaitMs = 500;
+    limits.httpTimeoutMs = 600000;
+    Logged log;
+    PosixServer server(serverOptions(), log.fn(), limits);
+    std::string error;
+    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    HttpPeer first(server.httpPort()), second(server.httpPort());
+    first.Send("GET /pictures/deadline-1.png?w=724&h=724 HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(TurnUntil(server, [&] { return first.Closed(); }));
+    second.Send("GET /pictures/deadline-2.png?w=64&h=64 HTTP/1.0\r\n\r\n");
+    // Once the request is read: asleep until its deadline, not until the picture is paid for
+    // (more than ten seconds).
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.WaitMs() <= 500; }));
+    EXPECT_FALSE(second.Closed());
+    ASSERT_TRUE(TurnUntil(server, [&] { return second.Closed(); }));
+    EXPECT_EQ(second.received().rfind("HTTP/1.0 503 Service Unavailable", 0), 0u) << second.received();
+    EXPECT_EQ(log.count("its new picture waited 500 ms; answered busy"), 1u);
+}
+
+// Sixty-four clients ask for new pictures one after another, each again as soon as its last
+// request ended (answered, its slot given up or refused): twice as many as the HTTP slots,
+// from one address and from an address each, and with the pictures made faster than they go
+// out (not charged by their time, and a small write budget): the answers going out never take
+// every slot. An honest asker's requests for the gateway page and the news are all served,
+// and the pictures still come.
+TEST(DevServerHttpSlots, ThePageAndTheNewsAreServedWhileSixtyFourClientsAskForNewPictures) {
+    const struct {
+        const char* what;
+        bool addressEach;
+        bool madeFast;
+    } cases[] = {
+        {"one address", false, false},
+        {"an address each", true, false},
+        {"pictures made faster than they go out", false, true},
+    };
+    for (const auto& c : cases) {
+        const bool addressEach = c.addressEach;
+        SCOPED_TRACE(c.what);
+        if (addressEach && !secondLoopbackAddress()) {
+            std::cout << "no second loopback address here: the askers share one\n";
+            continue;
+        }
+        // A newcomer is read in the turn after it was accepted, so its grace never ends first,
+        // however slow the machine.
+        PosixServer::Limits limits;
+        limits.httpSilentGraceMs = 600000;
+        if (c.madeFast) {
+            limits.pictureTimeShare = 0;
+            limits.httpWritePerTurn = limits.httpWriteAllPerTurn = 16u << 10;
+        }
+        Logged log;
+        PosixServer server(serverOptions(), log.fn(), limits);
+        std::string error;
+        ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+        constexpr int kAskers = 64;
+        struct Asker {
+            std::string from;
+            std::unique_ptr<HttpPeer> peer;
+            int asked = 0;
+        };
+        std::vector<Asker> askers(kAskers);
+        int pictures = 0;
+        auto ask = [&](std::size_t i) {
+            Asker& a = askers[i];
+            a.peer = std::make_unique<HttpPeer>(server.httpPort(), a.from.empty() ? nullptr : a.from.c_str());
+            a.peer->Send("GET /pictures/flood-" + std::to_string(&c - cases) + "-" + std::to_string(i) + "-" +
+                         std::to_string(a.asked++) +
+                         ".png?w=128&h=128 HTTP/1.0\r\n\r\n");
+        };
+        for (std::size_t i = 0; i < askers.size(); ++i) {
+            if (addressEach) askers[i].from = "127.0.1." + std::to_string(i + 1);
+            ask(i);
+        }
+        auto askAgain = [&] {
+            for (std::size_t i = 0; i < askers.size(); ++i) {
+                if (!askers[i].peer->Closed()) continue;
+                if (askers[i].peer->received().rfind("HTTP/1.0 200", 0) == 0) ++pictures;
+                ask(i);
+            }
+        };
+        constexpr int kTries = 40;
+        int pages = 0, news = 0;
+        for (int attempt = 0; attempt < 2 * kTries; ++attempt) {
+            for (int t = 0; t < 5; ++t) {
+                server.RunOnce(10);
+                askAgain();
+            }
+            const bool page = attempt % 2 == 0;
+            HttpPeer honest(server.httpPort());
+            honest.Send(page ? kGatewayRequest : std::string("GET /news.json HTTP/1.0\r\n\r\n"));
+            ASSERT_TRUE(TurnUntil(server, [&] {
+                askAgain();
+                return honest.Closed();
+            }));
+            if (honest.received().rfind("HTTP/1.0 200", 0) == 0) ++(page ? pages : news);
+        }
+        std::cout << c.what << ": the gateway page served " << pages << " of "
+                  << kTries << " times, the news " << news << " of " << kTries << "; " << pictures << " pictures whole\n";
+        EXPECT_EQ(pages, kTries);
+        EXPECT_EQ(news, kTries);
+        EXPECT_GT(pictures, 0);
+    }
+}
+
+// Silent connections keep their slots in their grace: a newcomer meanwhile waits in the port's
+// queue, asleep, and when the grace ends takes the oldest one's slot.
+TEST(DevServerHttpSlots, FreshSilentConnectionsKeepTheirSlotsForTheirGrace) {
     PosixServer::Limits limits;
     limits.maxHttpConnections = 2;
-    limits.httpSilentGraceMs = 60000;
+    limits.httpSilentGraceMs = 300;
     Logged log;
     PosixServer server(serverOptions(), log.fn(), limits);
     std::string error;
@@ -206,10 +442,15 @@ TEST(DevServerHttpSlots, AnswersAndFreshSilentConnectionsKeepTheirSlots) {
     HttpPeer a(server.httpPort()), b(server.httpPort());
     ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 2; }));
     HttpPeer c(server.httpPort());
+    c.Send(kGatewayRequest);
+    server.RunOnce(0);
+    EXPECT_GT(server.WaitMs(), 0) << "asleep until the grace ends";
+    EXPECT_LE(server.WaitMs(), 300);
+    EXPECT_FALSE(c.Closed());
     ASSERT_TRUE(TurnUntil(server, [&] { return c.Closed(); }));
-    EXPECT_EQ(c.received(), "");
-    EXPECT_EQ(log.count("http connection refused: 2 http connections open"), 1u);
-    EXPECT_FALSE(a.Closed());
+    EXPECT_EQ(c.received().rfind("HTTP/1.0 200", 0), 0u) << c.received();
+    EXPECT_EQ(log.count("http connection refused"), 0u);
+    EXPECT_TRUE(a.Closed()) << "the oldest silent one gave way";
     EXPECT_FALSE(b.Closed());
 }
 

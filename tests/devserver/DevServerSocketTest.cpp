@@ -1,7 +1,7 @@
 // The development server on real loopback sockets, under abuse: its ports beside another
 // server, a reader that must not keep handled frames, a flood from one sender, verified
-// administrators, rest states off the table, its own shot clock, idle connections, a
-// connection cap and a process out of descriptors.
+// administrators, rest states off the table, its own shot clock, a peer that vanished, idle
+// connections, a connection cap and a process out of descriptors.
 //
 // Most tests run baize-devserver as a child process and read its log; the frame reader's
 // memory is measured on a PosixServer in this process, since only there can it be asked.
@@ -31,6 +31,9 @@
 #include <sstream>
 #include <thread>
 
+#include <net/if.h>
+#include <netinet/tcp.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 
@@ -81,6 +84,21 @@ double cpuSeconds(pid_t pid) {
     return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+const std::string kGatewayHead = "GET /vardrel_bz/ HTTP/1.0\r\n\r\n";
+
+// What the HTTP port answers `request` with, up to its close (a deadline for the answer,
+// should another program hold the port).
+std::string AnswerTo(int port, const std::string& request) {
+    LoopbackClient c(port, 0, 0);
+    if (!c.SendRaw(std::vector<std::uint8_t>(request.begin(), request.end()))) return "";
+    timeval patience{60, 0};
+    setsockopt(c.fd(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    std::string response;
+    char buf[4096];
+    for (ssize_t n; (n = recv(c.fd(), buf, sizeof buf, 0)) > 0;) response.append(buf, static_cast<std::size_t>(n));
+    return response;
+}
+
 struct RunningServer {
     childprocess::Process process;
     fs::path log;
@@ -123,6 +141,7 @@ protected:
             int status = 0;
             if (s.game == 0 && waitpid(s.process.pid, &status, WNOHANG) == s.process.pid) {
                 s.process.pid = -1;
+                s.process.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -202,16 +221,7 @@ TEST_F(DevServerSockets, TheHttpPortFollowsTheGamePortUnlessGiven) {
         ASSERT_NE(s->game, 0) << Log(*s);
         EXPECT_NE(s->http, 0) << Log(*s);
         EXPECT_NE(s->http, s->game);
-        LoopbackClient page(s->http, 0, 0);
-        ASSERT_TRUE(page.connected());
-        const std::string get = "GET /vardrel_bz/ HTTP/1.0\r\n\r\n";
-        page.SendRaw(std::vector<std::uint8_t>(get.begin(), get.end()));
-        // A deadline for the answer, should another program hold the port.
-        timeval patience{30, 0};
-        setsockopt(page.fd(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-        std::string response;
-        char buf[4096];
-        for (ssize_t n; (n = recv(page.fd(), buf, sizeof buf, 0)) > 0;) response.append(buf, static_cast<std::size_t>(n));
+        const std::string response = AnswerTo(s->http, kGatewayHead);
         EXPECT_NE(response.find("127.0.0.1:" + std::to_string(s->game)), std::string::npos)
             << "the page names its own game port: " << response;
     }
@@ -576,35 +586,26 @@ TEST(DevServerTurns, ARequestWaitingForItsPictureLeavesTheServerAsleep) {
     EXPECT_EQ(got.rfind("HTTP/1.0 200", 0), 0u);
 }
 
-// Silent HTTP connections count against their own small cap, never the players', and go
-// after the HTTP time-out, as does one that never finishes its request.
+// Silent HTTP connections count against their own small cap, never the players', and go:
+// those past the cap wait in the port's queue while the first are in their first second, then
+// come in as those go, and all go after the HTTP time-out (here as long as that second), as
+// does one that never finishes its request.
 TEST_F(DevServerSockets, SilentHttpConnectionsNeitherKeepPlayersOutNorStay) {
     const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--max-connections", "4",
                                     "--max-http-connections", "2", "--http-timeout", "1"});
     ASSERT_NE(s.game, 0) << Log(s);
     std::vector<std::unique_ptr<LoopbackClient>> silent;
     for (int i = 0; i < 6; ++i) silent.push_back(std::make_unique<LoopbackClient>(s.http, 0, 0));
-    ASSERT_TRUE(WaitForLog(s, "refused"));
     auto player = Connect(s);
     EXPECT_GE(player->Login("Player", "1001").value_or(-1), 0) << Log(s).substr(0, 3000);
-    EXPECT_TRUE(WaitForLog(s, "http connection refused: 2 http connections open"));
-    for (auto& c : silent) ASSERT_TRUE(c->WaitClosed(60)) << "over the cap at once, the others after the time-out";
+    for (auto& c : silent) ASSERT_TRUE(c->WaitClosed(60)) << "each gave its slot up or timed out";
     EXPECT_TRUE(WaitForLog(s, "nothing sent or taken for 1000 ms; closed"));
 
-    // What the server answers `request` with, up to its close.
-    auto answer = [&](const std::string& request) {
-        LoopbackClient c(s.http, 0, 0);
-        EXPECT_TRUE(c.SendRaw(std::vector<std::uint8_t>(request.begin(), request.end())));
-        timeval patience{60, 0};
-        setsockopt(c.fd(), SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-        std::string response;
-        char buf[4096];
-        for (ssize_t n; (n = recv(c.fd(), buf, sizeof buf, 0)) > 0;) response.append(buf, static_cast<std::size_t>(n));
-        return response;
-    };
+    auto answer = [&](const std::string& request) { return AnswerTo(s.http, request); };
     // Half a request head, then nothing: closed unanswered.
+    const int idle = CountInLog(s, "nothing sent or taken for 1000 ms; closed");
     EXPECT_EQ(answer("GET /vardrel_bz/ HTTP/1.0\r\n"), "");
-    EXPECT_EQ(CountInLog(s, "nothing sent or taken for 1000 ms; closed"), 3);
+    EXPECT_EQ(CountInLog(s, "nothing sent or taken for 1000 ms; closed"), idle + 1);
     // The gateway page is served as before, and the player is still in.
     EXPECT_EQ(answer("GET /vardrel_bz/ HTTP/1.0\r\n\r\n").rfind("HTTP/1.0 200", 0), 0u);
     EXPECT_TRUE(player->RoundTrip("still here"));
@@ -1438,6 +1439,169 @@ TEST_F(DevServerSockets, TheShotClockIsTheClientsAndOnlyTheGraceIsTheServers) {
     EXPECT_EQ(help.find("[--shot-clock SECONDS]"), std::string::npos) << help;
 }
 
+// -- vanished peers ---------------------------------------------------------------------------------
+
+// The server's end of `client`'s connection to a server in this process: the socket whose peer
+// is the client's own address.
+int ServerSideOf(const LoopbackClient& client) {
+    sockaddr_in mine{};
+    socklen_t length = sizeof mine;
+    getsockname(client.fd(), reinterpret_cast<sockaddr*>(&mine), &length);
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        sockaddr_in peer{};
+        length = sizeof peer;
+        if (fd != client.fd() && getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 &&
+            peer.sin_family == AF_INET && peer.sin_port == mine.sin_port && peer.sin_addr.s_addr == mine.sin_addr.s_addr)
+            return fd;
+    }
+    return -1;
+}
+
+int TcpOption(int fd, int level, int name) {
+    int value = -1;
+    socklen_t length = sizeof value;
+    getsockopt(fd, level, name, &value, &length);
+    return value;
+}
+
+// A game connection's socket carries the server's peer time-out: keep-alive probes start
+// before it runs out and what is sent may go unacknowledged that long (TCP_USER_TIMEOUT, which
+// also ends the probing once that long passed without a word from the peer). The kernel looks
+// again each probe interval, so the connection ends at the first look past the time-out: at
+// the time-out itself, or one interval (a second) later for the shortest. HTTP connections
+// keep their own time-outs and no probes.
+TEST(DevServerPeerTimeout, AGameConnectionsSocketCarriesThePeerTimeOut) {
+    for (const int seconds : {30, 2, 1, 7, 31, 3600}) {
+        SCOPED_TRACE(std::to_string(seconds) + " s");
+        DevServer::Options options;
+        options.frameAddend = kAddend;
+        options.messageCode = kCode;
+        PosixServer::Limits limits;
+        limits.peerTimeoutSeconds = seconds;
+        PosixServer server(options, {}, limits);
+        std::string error;
+        ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+        LoopbackClient game(server.gamePort(), kAddend, kCode), page(server.httpPort(), 0, 0);
+        ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 2; }));
+        const int fd = ServerSideOf(game), httpFd = ServerSideOf(page);
+        ASSERT_GE(fd, 0);
+        ASSERT_GE(httpFd, 0);
+        EXPECT_EQ(TcpOption(fd, SOL_SOCKET, SO_KEEPALIVE), 1);
+        EXPECT_EQ(TcpOption(fd, IPPROTO_TCP, TCP_USER_TIMEOUT), seconds * 1000);
+        const int idle = TcpOption(fd, IPPROTO_TCP, TCP_KEEPIDLE), interval = TcpOption(fd, IPPROTO_TCP, TCP_KEEPINTVL),
+                  count = TcpOption(fd, IPPROTO_TCP, TCP_KEEPCNT);
+        EXPECT_GE(count, 1);
+        EXPECT_GE(interval, 1);
+        EXPECT_LE(idle, std::max(1, seconds - 1)) << "the first probe goes out before the time-out";
+        int ends = idle + interval;
+        while (ends < seconds) ends += interval;
+        EXPECT_LE(ends, std::max(seconds, 2)) << "idle " << idle << " s, a probe every " << interval << " s";
+        EXPECT_EQ(TcpOption(httpFd, SOL_SOCKET, SO_KEEPALIVE), 0);
+    }
+    const DevServerOptions set = DevServerOptions::parse({"--peer-timeout", "5"});
+    EXPECT_EQ(set.peerTimeoutSeconds, 5) << set.error;
+    EXPECT_EQ(DevServerOptions::parse({}).peerTimeoutSeconds, 30);
+    for (const char* bad : {"0", "3601", "-1", "x"})
+        EXPECT_NE(DevServerOptions::parse({"--peer-timeout", bad}).error.find("--peer-timeout needs whole seconds from 1 to 3600"),
+                  std::string::npos)
+            << bad;
+    EXPECT_NE(DevServerOptions::usage().find("is ended as\n  a drop, within that time and a second (default 30)"), std::string::npos)
+        << DevServerOptions::usage();
+}
+
+// A program found on the path or in the system's folders, or "".
+std::string ProgramPath(const std::string& name) {
+    std::string dirs = std::getenv("PATH") ? std::getenv("PATH") : "";
+    dirs += ":/usr/sbin:/sbin";
+    std::istringstream each(dirs);
+    for (std::string dir; std::getline(each, dir, ':');)
+        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
+    return "";
+}
+
+// A player whose machine or link vanished mid-game: every packet to and from his connection is
+// dropped by the packet filter, so neither a close nor a reset ever comes. The server ends his
+// connection as a drop once its peer time-out passes, and the stayer wins the match as on any
+// drop: whether or not the server sends the vanished one anything meanwhile (a room chat line
+// left unacknowledged, or nothing at all, so only the keep-alive probes go unanswered).
+//
+// The filter needs a network of the test's own, so that nobody else's loopback is touched: the
+// test's thread takes one (unshare) and the server it starts from there shares it. Without the
+// right to (not root) or without the packet filter's program (nftables) it is skipped.
+// BAIZE_TEST_PEER_TIMEOUT sets the server's --peer-timeout (2 s here; the default, 30, to see
+// the program as it runs).
+TEST_F(DevServerSockets, APlayerWhoseLinkVanishedIsEndedAsADropAndTheStayerWins) {
+    const int seconds = envNumber("BAIZE_TEST_PEER_TIMEOUT", 2);
+    const std::string nft = ProgramPath("nft");
+    if (nft.empty()) GTEST_SKIP() << "no nft here (the nftables package)";
+    std::string skip;
+    std::thread own([&] {
+        if (unshare(CLONE_NEWNET) != 0) {
+            skip = std::string("no network of its own: ") + std::strerror(errno);
+            return;
+        }
+        const int control = socket(AF_INET, SOCK_DGRAM, 0);
+        ifreq lo{};
+        std::strncpy(lo.ifr_name, "lo", IFNAMSIZ - 1);
+        ASSERT_EQ(ioctl(control, SIOCGIFFLAGS, &lo), 0) << std::strerror(errno);
+        lo.ifr_flags = static_cast<short>(lo.ifr_flags | IFF_UP);
+        ASSERT_EQ(ioctl(control, SIOCSIFFLAGS, &lo), 0) << std::strerror(errno);
+        close(control);
+        auto filter = [&](const std::string& script) {
+            childprocess::Process p = childprocess::spawn({nft, script}, work / "nft.log", {}, work);
+            return childprocess::waitFor(p, 30) == 0;
+        };
+        // A kernel without the packet filter cannot silence anyone.
+        if (!filter("add table inet probe; delete table inet probe")) {
+            skip = "the packet filter refused: " + childprocess::readAll(work / "nft.log");
+            return;
+        }
+        for (const bool sentTo : {false, true}) {
+            SCOPED_TRACE(sentTo ? "sent a chat line while gone" : "sent nothing while gone");
+            const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--peer-timeout", std::to_string(seconds)});
+            ASSERT_NE(s.game, 0) << Log(s);
+            std::unique_ptr<LoopbackClient> a, b;
+            LoopbackClient *gone = nullptr, *stayer = nullptr;
+            ASSERT_NO_FATAL_FAILURE(StartGame(s, a, b, gone, stayer));
+            const std::int32_t stayerSeat = stayer == a.get() ? 0 : 1;
+            sockaddr_in his{};
+            socklen_t length = sizeof his;
+            getsockname(gone->fd(), reinterpret_cast<sockaddr*>(&his), &length);
+            const std::string port = std::to_string(ntohs(his.sin_port));
+            // Nothing left unacknowledged before the cut: his kernel acknowledges what came at
+            // once, and a line's echo shows all that the server sent him before came.
+            const int one = 1;
+            setsockopt(gone->fd(), IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
+            ASSERT_TRUE(gone->RoundTrip("before the cut"));
+            // On loopback each packet passes the output hook once, whichever way it goes.
+            ASSERT_TRUE(filter("add table inet vanish; add chain inet vanish out { type filter hook output priority 0; }; "
+                               "add rule inet vanish out tcp sport " + port + " drop; add rule inet vanish out tcp dport " +
+                               port + " drop"))
+                << childprocess::readAll(work / "nft.log");
+            const auto cut = Clock::now();
+            if (sentTo) stayer->Chat("are you there?");
+            const auto over = stayer->WaitFor(proto::mSG_GAMEOVER_RECEIVE, 60 + 3 * seconds);
+            const double took = std::chrono::duration<double>(Clock::now() - cut).count();
+            ASSERT_TRUE(over) << Log(s);
+            MyByteArray m = *over;
+            const proto::GameOver g = proto::GameOver::Read(m);
+            EXPECT_EQ(g.winSeat, stayerSeat) << Log(s);
+            EXPECT_NE(g.conceded, 0) << "won by the other's going";
+            EXPECT_TRUE(WaitForLog(s, "nothing heard from the peer for " + std::to_string(seconds) +
+                                          " s; its machine or link is gone"))
+                << Log(s);
+            EXPECT_TRUE(WaitForLog(s, "leaves a match in play at table 0: the match goes to seat " + std::to_string(stayerSeat)))
+                << Log(s);
+            std::cout << "peer time-out " << seconds << " s, " << (sentTo ? "sent a chat line" : "sent nothing")
+                      << ": the stayer won " << took << " s after the vanished peer's packets were dropped\n";
+            ASSERT_TRUE(filter("delete table inet vanish")) << childprocess::readAll(work / "nft.log");
+        }
+    });
+    own.join();
+    if (!skip.empty()) GTEST_SKIP() << skip;
+}
+
 // -- idle connections, the cap, descriptors -----------------------------------------------------------
 
 TEST_F(DevServerSockets, SixtyFourIdleConnectionsLeaveTheLobbyOpen) {
@@ -1587,6 +1751,47 @@ TEST(DevServerDescriptorCaps, TheCapsShareWhatTheLimitLeaves) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(PosixServer::CapsWithin(c.game, c.http, c.room), c.caps) << c.game << " and " << c.http << " in " << c.room;
+}
+
+// A limit that leaves no slot for one kind of connection or both: the server says so in one
+// line, with the limit that would do, and exits with a failure, rather than start and refuse
+// everyone. At that limit it starts, and serves a player and the gateway page. Each time it
+// holds two inherited descriptors, one above the limit, which it counts as well, also where
+// the limit leaves it none to look at its descriptors with.
+TEST_F(DevServerSockets, ADescriptorLimitThatLeavesNoSlotStopsTheServerWithItsLine) {
+    const std::vector<std::string> args{"--port", "0", "--http-port", "0"};
+    // Whatever else this process left open below 10 is not the server's.
+    const std::string inherited = "exec 3>&- 4>&- 5>&- 6>&- 8>&- 7</dev/null 9</dev/null; ulimit -n ";
+    const RunningServer& none = Start(args, {}, inherited + "8");
+    EXPECT_EQ(none.game, 0) << Log(none);
+    EXPECT_EQ(none.process.exitCode, 1) << Log(none);
+    int open = 0, needed = 0;
+    ASSERT_EQ(std::sscanf(Log(none).c_str(), "baize-devserver: descriptor limit 8 with %d open leaves no slot for game connections nor HTTP ones; at least %d are needed (ulimit -n); not starting\n",
+                          &open, &needed),
+              2)
+        << Log(none);
+    EXPECT_EQ(childprocess::countOf(Log(none), "\n"), 1u) << "one line: " << Log(none);
+    EXPECT_EQ(needed, open + 3);
+
+    // Room for one game connection and no HTTP one.
+    const RunningServer& noHttp = Start(args, {}, inherited + std::to_string(open + 2));
+    EXPECT_EQ(noHttp.game, 0) << Log(noHttp);
+    EXPECT_EQ(noHttp.process.exitCode, 1) << Log(noHttp);
+    EXPECT_NE(Log(noHttp).find("leaves no slot for HTTP connections; at least " + std::to_string(needed) + " are needed"),
+              std::string::npos)
+        << Log(noHttp);
+
+    // What it said would do.
+    const RunningServer& enough = Start(args, {}, inherited + std::to_string(needed));
+    ASSERT_NE(enough.game, 0) << Log(enough);
+    const auto caps = AnnouncedCaps(Log(enough));
+    ASSERT_TRUE(caps) << Log(enough);
+    EXPECT_EQ(caps->game, 1);
+    EXPECT_EQ(caps->http, 1);
+    auto player = Connect(enough);
+    EXPECT_GE(player->Login("Player", "1001").value_or(-1), 0) << Log(enough);
+    const std::string response = AnswerTo(enough.http, kGatewayHead);
+    EXPECT_EQ(response.rfind("HTTP/1.0 200", 0), 0u) << response.substr(0, 200);
 }
 
 TEST_F(DevServerSockets, UnderATightDescriptorLimitTheServerNeitherRunsOutNorSpins) {

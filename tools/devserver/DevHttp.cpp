@@ -218,6 +218,10 @@ std::string DevHttp::QueryValue(std::string_view query, std::string_view name) {
     return "";
 }
 
+std::string DevHttp::Busy() {
+    return response(503, "Service Unavailable", "text/plain", "the server is busy making pictures; ask again later\n", true);
+}
+
 std::string DevHttp::Respond(std::string_view head, const std::vector<GatewayPage::Lobby>& lobbies,
                              DevServer& server) {
     const auto [method, path, query] = requestLine(head);

@@ -28,6 +28,8 @@ public:
     // Answering that request head would make a new picture (not one of the last few made): the
     // costly answer, milliseconds of the server's time for a large one.
     static bool MakesPicture(std::string_view requestHead);
+    // The answer to a request whose new picture waited too long for its turn.
+    static std::string Busy();
     // A w x h RGB PNG whose colours follow `seed`.
     static std::vector<std::uint8_t> Picture(const std::string& seed, int w, int h);
     // A query value by name ("" when absent), percent escapes decoded.

@@ -30,6 +30,7 @@ constexpr Numeric kNumeric[] = {
     {"--max-connections", 100000, "a count from 0 to 100000"},
     {"--max-http-connections", 100000, "a count from 0 to 100000"},
     {"--http-timeout", 3600, "whole seconds from 0 to 3600"},
+    {"--peer-timeout", 3600, "whole seconds from 1 to 3600"},
     {"--admin-tries", 1000, "a count from 0 to 1000"},
     {"--admin-budget", 100000, "a count from 0 to 100000"},
     {"--room-traffic", 1u << 30, "bytes a second from 0 to 1073741824"},
@@ -50,6 +51,7 @@ std::string DevServerOptions::usage() {
            "                       [--admin-tries N] [--admin-budget N]\n"
            "                       [--exact-shots] [--starting-level L]\n"
            "                       [--starting-cash CENTS] [--room-traffic BYTES]\n"
+           "                       [--peer-timeout SECONDS]\n"
            "  without --http-port the HTTP port is the game port + 1, or a free one;\n"
            "  the administrator password may also come from BAIZE_ADMIN_PASSWORD;\n"
            "  --member-token T turns on the member sign-in road with that fake token\n"
@@ -67,6 +69,22 @@ std::string DevServerOptions::usage() {
            "    last (most failures from its address, then from its connection);\n"
            "    else the oldest member login waiting for its sign-in;\n"
            "  with every slot logged in it is told the server is full and closed;\n"
+           "  a newcomer past --max-http-connections takes a slot of the address holding\n"
+           "  the most (its own when it holds as many): the oldest request whose head is\n"
+           "  not whole (a silent one after its first second); else, of the requests\n"
+           "  waiting for a new picture, the one that would be answered last (never the one\n"
+           "  made next); a request being answered keeps its slot; with none to give,\n"
+           "  newcomers wait in the port's queue while a silent one is in its first second,\n"
+           "  and are refused otherwise; a new picture is made only while fewer than half\n"
+           "  the HTTP slots hold answers still going out;\n"
+           "  --http-timeout closes an HTTP connection that sends and takes nothing that\n"
+           "  long (default 10), and a request waiting longer for a new picture is told the\n"
+           "  server is busy (503);\n"
+           "  --peer-timeout SECONDS: a game connection whose peer answers nothing that long\n"
+           "  (its machine or link gone: no data, no acknowledgment of what it is sent, no\n"
+           "  answer to the keep-alive probes sent after half of it in silence) is ended as\n"
+           "  a drop, within that time and a second (default 30); the stayer wins as on any\n"
+           "  drop;\n"
            "  a connection is closed after --admin-tries wrong administrator passwords, and\n"
            "  once --admin-budget of them failed in a second (from any address) the next\n"
            "  password waits for a later second, behind those of connections that failed\n"
@@ -129,6 +147,10 @@ DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {
             return o;
         }
         const int n = static_cast<int>(*v);
+        if (name == "--peer-timeout" && n < 1) {
+            o.error = name + " needs " + numeric->needs + ", not \"" + value + "\"";
+            return o;
+        }
         if (name == "--port") o.port = n;
         else if (name == "--http-port") o.httpPort = n;
         else if (name == "--seed") o.seed = static_cast<std::uint32_t>(*v);
@@ -140,6 +162,7 @@ DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {
         else if (name == "--starting-cash") o.startingCash = n;
         else if (name == "--max-http-connections") o.maxHttpConnections = n;
         else if (name == "--http-timeout") o.httpTimeoutSeconds = n;
+        else if (name == "--peer-timeout") o.peerTimeoutSeconds = n;
         else if (name == "--admin-tries") o.adminTries = n;
         else if (name == "--admin-budget") o.adminFailuresPerSecond = n;
         else if (name == "--room-traffic") o.roomTrafficPerSecond = *v;

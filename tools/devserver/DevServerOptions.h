@@ -5,7 +5,7 @@
 //                   [--max-connections N] [--max-users N] [--exact-shots] [--member-token T]
 //                   [--starting-cash CENTS] [--starting-level N]
 //                   [--max-http-connections N] [--http-timeout S] [--admin-tries N]
-//                   [--admin-budget N] [--room-traffic BYTES]
+//                   [--admin-budget N] [--room-traffic BYTES] [--peer-timeout S]
 // P and H are 0 (a free port, printed at start) to 65535; without H the HTTP port is the one
 // after the game port, or a free one when that is taken. S (seed) is any unsigned 32-bit
 // number; the other S are whole seconds. Options take "--name value" or "--name=value".
@@ -34,7 +34,11 @@ struct DevServerOptions {
     // HTTP connections have a cap of their own beside the game connections', and one that
     // neither sends nor takes anything for this long is closed.
     int maxHttpConnections = 32;
+    // Also how long a request waits for a new picture before it is told the server is busy.
     int httpTimeoutSeconds = 10;
+    // A game connection whose peer answers nothing for this long (its machine or link gone)
+    // is ended as a drop (PosixServer::Limits::peerTimeoutSeconds).
+    int peerTimeoutSeconds = 30;
     // A connection is closed after this many wrong administrator passwords; all connections
     // together may fail adminFailuresPerSecond times a second before the next password waits
     // for the next second.

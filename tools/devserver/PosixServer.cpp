@@ -44,6 +44,25 @@ bool setNonBlocking(int fd) {
     return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
+// A game connection's peer whose machine or link vanished sends nothing, not even a close, and
+// acknowledges nothing: without timers of its own the socket would wait for hours. After half
+// the peer time-out in silence the kernel probes it, a few probes before the time-out ends;
+// TCP_USER_TIMEOUT ends the connection once the peer time-out passed without a word from the
+// peer while probes went out, or with what was sent unacknowledged. Either way the next read
+// or write fails (ETIMEDOUT) and the connection is dropped like any other.
+void setPeerTimeout(int fd, int seconds) {
+    // The kernel looks again each interval: the probes are timed so that a look falls on the
+    // time-out itself (with the shortest, a second after it).
+    const int one = 1, count = 3, interval = std::max(1, seconds / (2 * count));
+    const int idle = std::max(1, seconds - count * interval);
+    const unsigned unackedMs = static_cast<unsigned>(seconds) * 1000u;
+    setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &one, sizeof one);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
+    setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &unackedMs, sizeof unackedMs);
+}
+
 // The port's queue of connections not yet accepted. Under a flood of connections a short one
 // stays full, and the kernel drops a newcomer's SYN: the player's connect then waits for its
 // retry, a second and more, before the server ever sees him. A turn takes
@@ -209,8 +228,11 @@ int openDescriptors(rlim_t limit) {
         closedir(dir);
         return n;
     }
+    // No descriptor left for the folder (the limit is reached already): each one asked. An
+    // inherited one may stand above the limit, so the count goes past it.
     int n = 0;
-    for (rlim_t fd = 0; fd < std::min<rlim_t>(limit, 1u << 16); ++fd) n += fcntl(static_cast<int>(fd), F_GETFD) != -1;
+    for (rlim_t fd = 0; fd < std::max<rlim_t>(std::min<rlim_t>(limit, 1u << 20), 1u << 16); ++fd)
+        n += fcntl(static_cast<int>(fd), F_GETFD) != -1;
     return n;
 }
 
@@ -224,7 +246,7 @@ std::pair<int, int> PosixServer::CapsWithin(int game, int http, long room) {
     return {static_cast<int>(room - h), static_cast<int>(h)};
 }
 
-std::optional<std::string> PosixServer::FitCapsToDescriptors() {
+std::optional<PosixServer::FittedCaps> PosixServer::FitCapsToDescriptors() {
     rlimit nofile{};
     if (getrlimit(RLIMIT_NOFILE, &nofile) != 0 || nofile.rlim_cur == RLIM_INFINITY) return std::nullopt;
     const int open = openDescriptors(nofile.rlim_cur);
@@ -232,13 +254,24 @@ std::optional<std::string> PosixServer::FitCapsToDescriptors() {
     const long room = static_cast<long>(std::min<rlim_t>(nofile.rlim_cur, LONG_MAX / 2)) - open - 1;
     const auto [game, http] = CapsWithin(limits_.maxConnections, limits_.maxHttpConnections, room);
     if (game == limits_.maxConnections && http == limits_.maxHttpConnections) return std::nullopt;
-    std::string line = "descriptor limit " + std::to_string(nofile.rlim_cur) + " with " + std::to_string(open) +
-                       " open: connections capped at " + std::to_string(game) + " (--max-connections " +
+    const std::string limit = "descriptor limit " + std::to_string(nofile.rlim_cur) + " with " + std::to_string(open) + " open";
+    const bool noGame = limits_.maxConnections > 0 && game == 0, noHttp = limits_.maxHttpConnections > 0 && http == 0;
+    if (noGame || noHttp) {
+        // The newcomer's descriptor, and one slot for each kind asked for.
+        const long needed = open + 1L + (limits_.maxConnections > 0) + (limits_.maxHttpConnections > 0);
+        const std::string none = noGame && noHttp ? "game connections nor HTTP ones"
+                                 : noGame         ? "game connections"
+                                                  : "HTTP connections";
+        return FittedCaps{limit + " leaves no slot for " + none + "; at least " + std::to_string(needed) +
+                              " are needed (ulimit -n)",
+                          true};
+    }
+    std::string line = limit + ": connections capped at " + std::to_string(game) + " (--max-connections " +
                        std::to_string(limits_.maxConnections) + ") and HTTP ones at " + std::to_string(http) +
                        " (--max-http-connections " + std::to_string(limits_.maxHttpConnections) + ")";
     limits_.maxConnections = game;
     limits_.maxHttpConnections = http;
-    return line;
+    return FittedCaps{line, false};
 }
 
 void PosixServer::Run(const volatile std::sig_atomic_t& stop) {
@@ -300,7 +333,9 @@ int PosixServer::WaitMs() const {
         until(std::chrono::ceil<std::chrono::milliseconds>(when - now).count());
     };
     if (acceptPaused_) at(acceptPausedUntil_);
-    if (pictureWaits) at(picturesPaidUntil_);
+    if (HttpAcceptWaits(now)) at(*HttpGraceEnds(now));
+    // A picture waiting for answers to go out is woken by their sockets.
+    if (pictureWaits && now < picturesPaidUntil_) at(picturesPaidUntil_);
     if (owed) at(*owed);
     for (const auto& [id, s] : sockets_) {
         // An answer its peer takes nothing of.
@@ -310,7 +345,11 @@ int PosixServer::WaitMs() const {
             // A whole request waiting for its answer waits on the server, and neither of its
             // time-outs runs (DropIdleHttp): their passed deadlines would have poll return at
             // once, turn after turn, while a picture waits for its share of the time.
-            if (s.answerDue) continue;
+            // Its own deadline runs for a picture's wait.
+            if (s.answerDue) {
+                if (PictureWaits(s, now)) at(s.headWhole + std::chrono::milliseconds(limits_.pictureWaitMs));
+                continue;
+            }
             at(s.lastActive + std::chrono::milliseconds(limits_.httpTimeoutMs));
             if (s.firstByte) at(*s.firstByte + std::chrono::milliseconds(limits_.httpHeadTimeoutMs));
         } else if (LoginTimeRuns(id, s)) {
@@ -329,8 +368,8 @@ void PosixServer::Turn(int timeoutMs, const sigset_t* mask) {
     std::vector<pollfd> fds;
     std::vector<int> ids;
     // While accepting is paused the listening sockets sit out: they stay ready, and poll
-    // would return at once every time.
-    fds.push_back({acceptPaused_ ? -1 : httpFd_, POLLIN, 0});
+    // would return at once every time. So does the HTTP port's while its newcomers wait.
+    fds.push_back({acceptPaused_ || HttpAcceptWaits(now) ? -1 : httpFd_, POLLIN, 0});
     for (const Served& l : lobbies_) fds.push_back({acceptPaused_ ? -1 : l.fd, POLLIN, 0});
     const std::size_t listening = fds.size();
     for (const auto& [id, s] : sockets_) {
@@ -459,13 +498,38 @@ void PosixServer::Serve() {
 }
 
 bool PosixServer::PictureWaits(const Socket& s, Clock::time_point now) const {
-    return now < picturesPaidUntil_ && s.answerDue &&
-           DevHttp::MakesPicture(std::string_view(reinterpret_cast<const char*>(s.in.data()), s.in.size()));
+    return s.http && AsksNewPicture(s) && (now < picturesPaidUntil_ || AnswersInFlight() >= MostAnswersInFlight());
 }
+
+int PosixServer::AnswersInFlight() const {
+    return static_cast<int>(std::count_if(sockets_.begin(), sockets_.end(),
+                                          [](const auto& p) { return p.second.http && p.second.closing && p.second.unsent > 0; }));
+}
+
+int PosixServer::MostAnswersInFlight() const { return std::max(1, limits_.maxHttpConnections / 2); }
 
 void PosixServer::AnswerHttp() {
     int answered = 0;
     const auto now = Clock::now();
+    auto answer = [&](Socket& s, const std::string& r) {
+        s.out.clear();
+        s.unsent = 0;
+        Queue(s, std::make_shared<const std::vector<std::uint8_t>>(r.begin(), r.end()));
+        s.in.clear();
+        s.answerDue = false;
+        s.closing = true;
+        // However long the request waited for its answer, that wait was the server's.
+        s.lastActive = now;
+        s.peerFull = false;
+    };
+    // A picture that waited its time is not made: the asker hears the server is busy (a
+    // small answer, which no turn's count holds back).
+    for (auto& [id, s] : sockets_) {
+        if (!PictureWaits(s, now) || msSince(s.headWhole, now) < limits_.pictureWaitMs) continue;
+        if (log_) log_("http #" + std::to_string(id) + ": its new picture waited " + std::to_string(limits_.pictureWaitMs) +
+                       " ms; answered busy");
+        answer(s, DevHttp::Busy());
+    }
     // By id: the oldest connection's request first.
     for (auto& [id, s] : sockets_) {
         if (answered >= limits_.httpAnswersPerTurn) return;
@@ -483,15 +547,7 @@ void PosixServer::AnswerHttp() {
             picturesPaidUntil_ = std::max(picturesPaidUntil_, now) +
                                  std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(owed));
         }
-        s.out.clear();
-        s.unsent = 0;
-        Queue(s, std::make_shared<const std::vector<std::uint8_t>>(r.begin(), r.end()));
-        s.in.clear();
-        s.answerDue = false;
-        s.closing = true;
-        // However long the request waited for its answer, that wait was the server's.
-        s.lastActive = now;
-        s.peerFull = false;
+        answer(s, r);
         ++answered;
     }
 }
@@ -520,32 +576,65 @@ void PosixServer::DropIdleHttp() {
 }
 
 bool PosixServer::MakeRoomForHttp(const std::string& address) {
+    const auto slot = HttpSlotToGive(address);
+    if (!slot) return false;
+    const auto& [victim, what] = *slot;
+    if (log_) log_("http #" + std::to_string(victim) + " from " + sockets_.at(victim).address + ", " + what +
+                   ": its slot goes to a newcomer from " + address);
+    Drop(victim, "its slot given up");
+    return true;
+}
+
+std::optional<int> PosixServer::NextPicture() const {
+    // AnswerHttp's order: by id, the oldest first.
+    for (const auto& [id, s] : sockets_)
+        if (s.http && !s.closing && AsksNewPicture(s)) return id;
+    return std::nullopt;
+}
+
+bool PosixServer::AsksNewPicture(const Socket& s) {
+    return s.answerDue && DevHttp::MakesPicture(std::string_view(reinterpret_cast<const char*>(s.in.data()), s.in.size()));
+}
+
+std::optional<std::pair<int, std::string>> PosixServer::HttpSlotToGive(const std::string& address) const {
     const auto now = Clock::now();
     std::map<std::string, int> held;
     for (const auto& [id, s] : sockets_)
         if (s.http) ++held[s.address];
-    const int newcomers = held[address] + 1;
-    // The slot given up: of the address holding the most (its own address's when the
-    // newcomer's holds as many), the oldest request still unfinished. Not one being answered,
-    // nor a silent one yet in its grace.
-    int victim = -1, victimHeld = 0;
+    const auto own = held.find(address);
+    const int newcomers = (own == held.end() ? 0 : own->second) + 1;
+    const std::optional<int> next = NextPicture();
+    // Of the address holding the most (its own address's when the newcomer's holds as many):
+    // the oldest request whose head is unfinished; failing that, the request waiting for a
+    // new picture that would be answered last. Not one being answered (nor the one whose
+    // picture is made next), nor a silent one yet in its grace.
+    struct Rank {
+        int held = 0;
+        bool head = false;
+        int age = 0;  // the greater, the sooner it goes
+        auto operator<=>(const Rank&) const = default;
+    };
+    std::optional<std::pair<int, Rank>> victim;
     for (const auto& [id, s] : sockets_) {
-        if (!s.http || s.answerDue || s.closing || !s.out.empty()) continue;
-        if (!s.firstByte && msSince(s.opened, now) < limits_.httpSilentGraceMs) continue;
-        const int n = s.address == address ? newcomers : held[s.address];
-        if (n < newcomers) continue;
-        // By id: the older first.
-        if (victim < 0 || n > victimHeld) {
-            victim = id;
-            victimHeld = n;
+        if (!s.http || s.closing || !s.out.empty()) continue;
+        Rank r;
+        if (!s.answerDue) {
+            if (!s.firstByte && msSince(s.opened, now) < limits_.httpSilentGraceMs) continue;
+            r.head = true;
+            r.age = -id;
+        } else if (AsksNewPicture(s) && id != next) {
+            r.age = id;
+        } else {
+            continue;
         }
+        r.held = s.address == address ? newcomers : held.at(s.address);
+        if (r.held < newcomers) continue;
+        if (!victim || victim->second < r) victim = std::pair{id, r};
     }
-    if (victim < 0) return false;
-    if (log_) log_("http #" + std::to_string(victim) + " from " + sockets_.at(victim).address + ": its slot goes to a newcomer from " +
-                   address + " (" + std::to_string(victimHeld) + " of the " + std::to_string(limits_.maxHttpConnections) +
-                   " slots by one address)");
-    Drop(victim, "its slot given up");
-    return true;
+    if (!victim) return std::nullopt;
+    return std::pair{victim->first, std::string(victim->second.head ? "its request head unfinished" : "waiting for a new picture") +
+                                        " (" + std::to_string(held.at(sockets_.at(victim->first).address)) + " of the " +
+                                        std::to_string(limits_.maxHttpConnections) + " slots by its address)"};
 }
 
 bool PosixServer::MakeRoomForGame() {
@@ -598,6 +687,20 @@ bool PosixServer::AcceptedThisTurn() const {
                        [&](const auto& p) { return !p.second.http && !p.second.closing && p.second.acceptedTurn == turn_; });
 }
 
+std::optional<PosixServer::Clock::time_point> PosixServer::HttpGraceEnds(Clock::time_point now) const {
+    std::optional<Clock::time_point> first;
+    for (const auto& [id, s] : sockets_) {
+        if (!s.http || s.closing || s.firstByte || s.answerDue) continue;
+        const auto ends = s.opened + std::chrono::milliseconds(limits_.httpSilentGraceMs);
+        if (ends > now) first = std::min(first.value_or(ends), ends);
+    }
+    return first;
+}
+
+bool PosixServer::HttpAcceptWaits(Clock::time_point now) const {
+    return OpenCount(true) >= limits_.maxHttpConnections && HttpGraceEnds(now) && !HttpSlotToGive("");
+}
+
 void PosixServer::DropSilentLogins() {
     const auto now = Clock::now();
     std::vector<int> silent;
@@ -624,6 +727,11 @@ void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
         // are read and the silent among them give their slots up in order. Refused now, a
         // login among them would be turned away while silent connections hold the slots.
         if (!http && OpenCount(false) >= limits_.maxConnections && !GameSlotToGive() && AcceptedThisTurn()) return;
+        // So with the HTTP slots while a silent newcomer holds one in its grace: once read (a
+        // picture asker, say) or past its grace, it may give its slot up. Refused now, an
+        // honest request among the rest would be turned away, and each asker refused would
+        // be back at once, ahead of it.
+        if (http && HttpAcceptWaits(Clock::now())) return;
         sockaddr_in peer{};
         socklen_t peerLength = sizeof peer;
         const int fd = accept(listenFd, reinterpret_cast<sockaddr*>(&peer), &peerLength);
@@ -655,6 +763,7 @@ void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
         }
         const int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        if (!http) setPeerTimeout(fd, std::max(1, limits_.peerTimeoutSeconds));
         const int id = nextId_++;
         Socket s;
         s.fd = fd;
@@ -700,6 +809,7 @@ void PosixServer::ReadFrom(int id) {
                 if (head.find("\r\n\r\n") != std::string_view::npos || s.in.size() > kMaxHttpHead ||
                     !CouldBeRequestLine(head)) {
                     s.answerDue = true;
+                    s.headWhole = s.lastActive;
                     return;
                 }
                 continue;
@@ -716,7 +826,7 @@ void PosixServer::ReadFrom(int id) {
             s.peerClosed = true;
             return;
         }
-        Drop(id, n == 0 ? "peer closed" : std::string("read: ") + std::strerror(errno));
+        Drop(id, n == 0 ? "peer closed" : SocketError("read", errno));
         return;
     }
 }
@@ -760,7 +870,7 @@ std::size_t PosixServer::WriteTo(int id, std::size_t budget) {
             s.peerFull = true;
             break;
         }
-        Drop(id, std::string("write: ") + std::strerror(errno));
+        Drop(id, SocketError("write", errno));
         break;
     }
     return written;
@@ -796,6 +906,14 @@ void PosixServer::Drop(int id, const std::string& why) {
         if (log_) log_("#" + std::to_string(id) + ": " + why);
         lobbies_[lobby].server->Disconnected(id);
     }
+}
+
+std::string PosixServer::SocketError(const char* call, int error) const {
+    // The peer time-out ran out (setPeerTimeout): "Connection timed out" alone names no time.
+    if (error == ETIMEDOUT)
+        return "nothing heard from the peer for " + std::to_string(limits_.peerTimeoutSeconds) +
+               " s; its machine or link is gone";
+    return std::string(call) + ": " + std::strerror(error);
 }
 
 void PosixServer::Refuse(int fd, bool http, std::size_t lobby) {

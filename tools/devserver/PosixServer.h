@@ -57,11 +57,21 @@
 //   it waits for its answer, and while the answer goes out a slice a turn, the time runs only
 //   while its socket takes nothing), and so is one whose request head is not whole
 //   Limits::httpHeadTimeoutMs after its first byte, however it trickles in;
-// - the HTTP slots are shared out by address: when they are all taken, a newcomer takes the
-//   slot of the oldest request still unfinished of the address that holds the most (its own
-//   address's when that one does), so slow heads, from one address or many, never keep an
-//   honest request for the gateway page out. A request being answered keeps its slot, and so
-//   does a silent one for its first Limits::httpSilentGraceMs;
+// - the HTTP slots are shared out by address: when they are all taken, a newcomer takes a
+//   slot of the address that holds the most (its own address's when that one does): the
+//   oldest request whose head is still unfinished; failing that, of the requests waiting for
+//   a new picture, the one that would be answered last. So slow heads and picture askers,
+//   from one address or many, never keep an honest request for the gateway page out, and the
+//   pictures still come in their order. A request being answered keeps its slot, as does the
+//   one whose picture is made next, and a silent one for its first Limits::httpSilentGraceMs.
+//   When no slot may be given up but a silent one in its grace holds one, newcomers wait in
+//   the port's queue (in their order) until it is read or its grace ends, rather than be
+//   refused: else the picture askers refused would be back at once, ahead of an honest
+//   request refused with them. With none in its grace, a newcomer is refused;
+// - a new picture is made only while fewer than half the HTTP slots hold answers still going
+//   out, so the slots held by answers, which are not given up, never leave a newcomer none;
+//   a request waits for its new picture at most Limits::pictureWaitMs, then is answered that
+//   the server is busy (503);
 // - at most Limits::httpAnswersPerTurn HTTP answers are made in a turn (the oldest request
 //   first); an answer that makes a new picture (milliseconds of work for a large one, which no
 //   turn can share out) is charged by the processor time it took, and the next such answer
@@ -70,9 +80,12 @@
 //   server's time and stalls no turn for more than one picture's making. An HTTP answer goes out at most Limits::httpWritePerTurn bytes a turn, as its
 //   socket takes them (all HTTP answers together at most Limits::httpWriteAllPerTurn, shared
 //   out as the game connections' bytes are, so a small page passes a picture);
+// - a game connection whose peer vanished (its machine or link gone, so no close ever comes)
+//   is ended as a drop after Limits::peerTimeoutSeconds: its socket's keep-alive probes go
+//   unanswered, or what it is sent goes unacknowledged, for that long;
 // - the caps are taken down at start to what the descriptor limit holds
 //   (FitCapsToDescriptors), so a full server can always accept a newcomer and free a slot
-//   for him; should accept still fail for want of descriptors or memory, the listening
+//   for him (a limit that leaves no slot at all stops the server at start); should accept still fail for want of descriptors or memory, the listening
 //   sockets are left out of poll for Limits::acceptPauseMs instead of waking it at once,
 //   again and again.
 //
@@ -104,6 +117,11 @@ struct PosixServerLimits {
     std::size_t readPerTurn = 64u << 10;
     std::size_t maxPendingOutput = 8u << 20;
     int maxConnections = 256;  // game connections
+    // A game connection whose peer answers nothing for this long, in seconds, is ended as a
+    // drop: neither the keep-alive probes sent after half of it in silence, nor what it is
+    // sent, were acknowledged, so its machine or its link is gone (KeepAliveOf gives the
+    // socket's timers). At least 1.
+    int peerTimeoutSeconds = 30;
     // New connections taken on one port in a turn; the rest wait in the port's queue.
     int acceptsPerTurn = 32;
     std::int64_t loginTimeoutMs = 30000;
@@ -114,6 +132,8 @@ struct PosixServerLimits {
     std::int64_t httpHeadTimeoutMs = 5000;
     // A silent HTTP connection keeps its slot from a newcomer this long.
     std::int64_t httpSilentGraceMs = 1000;
+    // A request waits this long for its new picture, then is told the server is busy.
+    std::int64_t pictureWaitMs = 10000;
     // A strike runs the server's copy of the table to rest: a millisecond or two each.
     int strikesPerTurn = 1;
     // The work of one turn, all connections together, in bytes of output made, and what a
@@ -189,7 +209,14 @@ public:
     // server frees a slot: a login then always comes to a slot given up in order, never to a
     // server that cannot accept. After Listen and AddLobby. The line that says so, or nothing
     // when the caps fit as they are.
-    std::optional<std::string> FitCapsToDescriptors();
+    struct FittedCaps {
+        std::string line;
+        // The limit leaves no slot at all for game connections, or for HTTP ones, where the
+        // caps asked for some: the server could serve nobody of that kind, and the line says
+        // so instead (with the limit that would do).
+        bool noSlot = false;
+    };
+    std::optional<FittedCaps> FitCapsToDescriptors();
     // The caps, game and HTTP, that `room` descriptors hold: as given when they fit, else that
     // room shared between them as they were (each keeps one while there is room for it, the
     // game connections first).
@@ -238,6 +265,7 @@ private:
         std::string address;   // the peer's
         Clock::time_point opened, lastActive;
         std::optional<Clock::time_point> firstByte;  // HTTP: the request's first byte came
+        Clock::time_point headWhole;  // HTTP: when answerDue was set
         std::vector<std::uint8_t> in;  // HTTP: the request head so far
         std::deque<Chunk> out;
         std::size_t unsent = 0;
@@ -270,6 +298,11 @@ private:
     // The HTTP slots are all taken: the slot a newcomer from `address` may take, given up
     // with a log line; false when none may be.
     bool MakeRoomForHttp(const std::string& address);
+    // The connection MakeRoomForHttp would take the slot of for a newcomer from `address`
+    // (one that holds none: ""), and what it was doing; nothing when none may give it up.
+    std::optional<std::pair<int, std::string>> HttpSlotToGive(const std::string& address) const;
+    // The request whose new picture AnswerHttp makes next, if any waits.
+    std::optional<int> NextPicture() const;
     // The game slots are all taken: the oldest silent connection gives its slot up (failing
     // that, a held login: see the header), with a log line; false when every one is logged in.
     bool MakeRoomForGame();
@@ -278,6 +311,12 @@ private:
     std::optional<std::pair<int, std::string>> GameSlotToGive() const;
     // A game connection accepted in this turn is open: no turn has read it yet.
     bool AcceptedThisTurn() const;
+    // When the first silent HTTP connection still in its grace (Limits::httpSilentGraceMs)
+    // comes out of it; nothing when none is.
+    std::optional<Clock::time_point> HttpGraceEnds(Clock::time_point now) const;
+    // The HTTP slots are all taken and none may be given up, but a silent newcomer in its
+    // grace holds one: newcomers wait in the port's queue until it is read or its grace ends.
+    bool HttpAcceptWaits(Clock::time_point now) const;
     // The refusal of a full server, written to a game connection about to be closed.
     void TellFull(int fd, std::size_t lobby);
     void ReadFrom(int id);
@@ -289,12 +328,22 @@ private:
     std::size_t WriteTo(int id, std::size_t budget);
     void WriteAll();
     void Drop(int id, const std::string& why);
+    // Why a read or write (`call`) failed with `error`, for the drop's log line.
+    std::string SocketError(const char* call, int error) const;
     void DropSilentLogins();
     void DropIdleHttp();
     // The oldest HTTP requests waiting, as many as a turn answers.
     void AnswerHttp();
-    // That connection's request would make a new picture, and the last ones are not paid for.
+    // That connection's request would make a new picture, and the last ones are not paid for,
+    // or half the HTTP slots hold answers still going out (MostAnswersInFlight).
     bool PictureWaits(const Socket& s, Clock::time_point now) const;
+    // HTTP answers made and not yet written whole, and how many may be before a new picture
+    // waits: pictures made faster than their askers take them would hold every slot, none of
+    // them to be given up, while the askers are still reading.
+    int AnswersInFlight() const;
+    int MostAnswersInFlight() const;
+    // That connection's whole request asks for a new picture.
+    static bool AsksNewPicture(const Socket& s);
     // Connections open now, HTTP or game.
     int OpenCount(bool http) const;
     // A game connection that has not logged in, and whose login waits on nobody but its peer.

@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
     limits.maxConnections = opts.maxConnections;
     limits.maxHttpConnections = opts.maxHttpConnections;
     limits.httpTimeoutMs = std::int64_t{opts.httpTimeoutSeconds} * 1000;
+    limits.pictureWaitMs = limits.httpTimeoutMs;
+    limits.peerTimeoutSeconds = opts.peerTimeoutSeconds;
     if (opts.roomTrafficPerSecond) limits.othersPerSecond = static_cast<std::size_t>(*opts.roomTrafficPerSecond);
 
     PosixServer server(
@@ -77,8 +79,15 @@ int main(int argc, char** argv) {
         }
     }
     // Past the descriptor limit the server could accept nobody, and a login would wait in the
-    // port's queue behind every silent connection there.
-    if (const auto fitted = server.FitCapsToDescriptors()) std::cout << "baize-devserver: " << *fitted << std::endl;
+    // port's queue behind every silent connection there. A limit that leaves no slot at all
+    // would have it refuse everyone: it does not start.
+    if (const auto fitted = server.FitCapsToDescriptors()) {
+        if (fitted->noSlot) {
+            std::cerr << "baize-devserver: " << fitted->line << "; not starting" << std::endl;
+            return 1;
+        }
+        std::cout << "baize-devserver: " << fitted->line << std::endl;
+    }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::signal(SIGPIPE, SIG_IGN);
