@@ -59,8 +59,13 @@ void updateTableButtons(const TableContext& ctx) {
     if (DrawTable* dt = drawTable(ctx)) dt->UpdateTableButtons();
 }
 
+// The row of a player at that table shows the host mark afresh. A player whose record puts him
+// at another table keeps his row as it is: a host's exit names the next host, who may have
+// moved on since, and that table's host is no mark of his.
 void redrawPlayerListRow(const TableContext& ctx, const CTable::Uid& uid, int table) {
     if (!uid) return;
+    const Users* u = ctx.users();
+    if (u && u->GetUserIdxFromUID(*uid) != -1 && u->TableIdx(*uid) != table) return;
     ctx.lobby.playerTableChanged(*uid, table);
 }
 

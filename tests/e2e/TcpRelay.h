@@ -4,6 +4,11 @@
 // client and the server to cut the client's connection while the server runs on: the server's
 // side first, then the client's, each closed with a FIN or reset (RST). Connections accepted
 // after a cut are relayed as before.
+//
+// It can also stall the server's side as a slow client meets it: from a given message on, what
+// the server sends is kept, whole frames in order, and reaches the client later in one piece.
+// The frame is the protocol's: a 32-bit big-endian length (the whole frame), a checksum, then
+// the payload, whose first 32 bits are the message id.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -12,6 +17,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -56,12 +62,62 @@ public:
     void CutServerSide(Close how) { Command(Order::CutServer, how); }
     // Closes the client's side of every connection open now. Returns once done.
     void CutClientSide(Close how) { Command(Order::CutClient, how); }
+    // On every connection, open now or later: from the `nth` message with that id the server
+    // sends it (counted from the connection's start) on, what the server sends is kept and
+    // reaches no client; what the clients send goes on. Returns once armed.
+    void HoldServerSideFrom(std::int32_t messageId, int nth) {
+        holdId_ = messageId;
+        holdNth_ = nth;
+        Command(Order::Arm, Close::Fin);
+    }
+    // Hands what was kept on to each client in one write, and relays as before from then on.
+    // Returns the bytes handed on, once done.
+    std::size_t ReleaseServerSide() {
+        Command(Order::Release, Close::Fin);
+        return released_;
+    }
 
 private:
-    enum class Order { None, CutServer, CutClient, Stop };
+    enum class Order { None, CutServer, CutClient, Arm, Release, Stop };
     struct Pair {
         int client = -1, server = -1;
+        bool watched = false;           // the server's bytes are cut into frames and counted
+        bool held = false;              // and kept
+        int seen = 0;                   // frames of the held id so far
+        std::vector<char> frames = {};  // from the server, not yet a whole frame
+        std::vector<char> kept = {};    // whole frames, while held
     };
+
+    static std::int32_t BigEndian32(const char* at) {
+        const auto* b = reinterpret_cast<const unsigned char*>(at);
+        return static_cast<std::int32_t>((std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) |
+                                         (std::uint32_t(b[2]) << 8) | std::uint32_t(b[3]));
+    }
+
+    // The server's bytes of a watched pair: whole frames go on or are kept, the rest waits.
+    bool FromServer(Pair& p, const char* data, ssize_t n) {
+        p.frames.insert(p.frames.end(), data, data + n);
+        std::size_t at = 0;
+        while (p.frames.size() - at >= 12) {
+            const std::int32_t length = BigEndian32(p.frames.data() + at);
+            if (length < 12) {
+                // Not a frame of the protocol: nothing more is cut, all of it goes on.
+                p.watched = false;
+                break;
+            }
+            if (p.frames.size() - at < static_cast<std::size_t>(length)) break;
+            if (!p.held && BigEndian32(p.frames.data() + at + 8) == holdId_ && ++p.seen == holdNth_) p.held = true;
+            if (p.held) p.kept.insert(p.kept.end(), p.frames.begin() + at, p.frames.begin() + at + length);
+            else if (!WriteAll(p.client, p.frames.data() + at, length)) return false;
+            at += static_cast<std::size_t>(length);
+        }
+        p.frames.erase(p.frames.begin(), p.frames.begin() + at);
+        if (!p.watched && !p.frames.empty()) {
+            if (!WriteAll(p.client, p.frames.data(), static_cast<ssize_t>(p.frames.size()))) return false;
+            p.frames.clear();
+        }
+        return true;
+    }
 
     void Command(Order order, Close how) {
         if (!thread_.joinable()) return;
@@ -119,9 +175,27 @@ private:
                 if (read(wake_[0], &byte, 1) != 1) continue;
                 std::lock_guard<std::mutex> lock(mutex_);
                 const Order order = order_;
+                if (order == Order::Arm) armed_ = true;
+                if (order == Order::Release) {
+                    armed_ = false;
+                    released_ = 0;
+                }
                 for (Pair& p : pairs_) {
                     if (order == Order::CutServer) Shut(p.server, how_);
                     if (order == Order::CutClient) Shut(p.client, how_);
+                    if (order == Order::Arm) p.watched = true;
+                    if (order == Order::Release) {
+                        released_ += p.kept.size() + p.frames.size();
+                        p.kept.insert(p.kept.end(), p.frames.begin(), p.frames.end());
+                        if (p.client >= 0 && !p.kept.empty() &&
+                            !WriteAll(p.client, p.kept.data(), static_cast<ssize_t>(p.kept.size()))) {
+                            Shut(p.client, Close::Fin);
+                            Shut(p.server, Close::Fin);
+                        }
+                        p.watched = p.held = false;
+                        p.kept.clear();
+                        p.frames.clear();
+                    }
                 }
                 order_ = Order::None;
                 done_.notify_all();
@@ -133,7 +207,7 @@ private:
                 if (client >= 0) {
                     const int server = ConnectTarget();
                     if (server < 0) close(client);
-                    else pairs_.push_back({client, server});
+                    else pairs_.push_back({client, server, armed_});
                 }
             }
             char buffer[65536];
@@ -149,7 +223,8 @@ private:
                 }
                 if (p.server >= 0 && i + 3 < fds.size() && fds[i + 3].revents) {
                     const ssize_t n = read(p.server, buffer, sizeof buffer);
-                    if (n <= 0 || (p.client >= 0 && !WriteAll(p.client, buffer, n))) {
+                    const bool passed = n > 0 && (p.client < 0 || (p.watched ? FromServer(p, buffer, n) : WriteAll(p.client, buffer, n)));
+                    if (!passed) {
                         Shut(p.server, Close::Fin);
                         Shut(p.client, Close::Fin);
                     }
@@ -168,4 +243,9 @@ private:
     Order order_ = Order::None;
     Close how_ = Close::Fin;
     std::vector<Pair> pairs_;  // touched by the relay's thread alone once it runs
+    // What to hold from, set before it is armed; the relay's thread then reads them alone.
+    std::int32_t holdId_ = 0;
+    int holdNth_ = 0;
+    bool armed_ = false;        // connections accepted from now on are watched
+    std::size_t released_ = 0;  // by the last release; written by the relay's thread under the mutex
 };
