@@ -59,14 +59,10 @@ void updateTableButtons(const TableContext& ctx) {
     if (DrawTable* dt = drawTable(ctx)) dt->UpdateTableButtons();
 }
 
-// The row of a player at that table shows the host mark afresh. A player whose record puts him
-// at another table keeps his row as it is: a host's exit names the next host, who may have
-// moved on since, and that table's host is no mark of his.
-void redrawPlayerListRow(const TableContext& ctx, const CTable::Uid& uid, int table) {
-    if (!uid) return;
-    const Users* u = ctx.users();
-    if (u && u->GetUserIdxFromUID(*uid) != -1 && u->TableIdx(*uid) != table) return;
-    ctx.lobby.playerTableChanged(*uid, table);
+// The row shows the host mark afresh and stays at the table it lists: a host's exit names the
+// next host, who may have moved on to another table since.
+void redrawPlayerListRow(const TableContext& ctx, const CTable::Uid& uid) {
+    if (uid) ctx.lobby.playerHostMarkChanged(*uid);
 }
 
 std::string boolText(bool b) { return b ? "true" : "false"; }
@@ -328,8 +324,8 @@ void CTableCtrl::UpdateHost(int table, const Uid& uid) {
     // from the record, and the previous host must lose it.
     const Uid previous = t->host_uid;
     t->UpdateHost(uid);
-    redrawPlayerListRow(ctx_, previous, table);
-    redrawPlayerListRow(ctx_, uid, table);
+    redrawPlayerListRow(ctx_, previous);
+    redrawPlayerListRow(ctx_, uid);
     if (table != ctx_.local.tableIdx || !uid) return;
     Users* u = ctx_.users();
     if (!u) return;

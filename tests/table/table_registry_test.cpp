@@ -543,7 +543,6 @@ TEST_F(TableRegistryScreen, ResetBetPutsMyPanelBackToTenCents) {
 TEST_F(TableRegistryScreen, HostChangeMovesThePlayerListsHostMark) {
     ASSERT_TRUE(Program::commonCtrl->playerList);
     CPlayerList& list = *Program::commonCtrl->playerList;
-    users().users[1].tableIdx = users().users[2].tableIdx = 6;
     list.Add("ann", 1, "Ann", 1200, 0, 1, "male", 6);
     list.Add("bob", 2, "Bob", 1200, 0, 1, "male", 6);
     reg->UpdateHost(6, "ann");
@@ -557,13 +556,11 @@ TEST_F(TableRegistryScreen, HostChangeMovesThePlayerListsHostMark) {
     EXPECT_FALSE(table(6).host_uid);
 }
 
-// A host change names players whose records put them at another table: the previous host who
+// A host change names players listed at another table: the previous host who
 // has moved on, or a next host who is elsewhere by now. Their rows stay at their own tables.
 TEST_F(TableRegistryScreen, AHostChangeLeavesTheRowsOfPlayersAtOtherTablesWhereTheyAre) {
     ASSERT_TRUE(Program::commonCtrl->playerList);
     CPlayerList& list = *Program::commonCtrl->playerList;
-    users().users[1].tableIdx = 2;
-    users().users[2].tableIdx = 6;
     list.Add("ann", 1, "Ann", 1200, 0, 1, "male", 2);
     list.Add("bob", 2, "Bob", 1200, 0, 1, "male", 6);
     table(6).host_uid = "ann";
