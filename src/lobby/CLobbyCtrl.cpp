@@ -336,5 +336,6 @@ void CLobbyCtrl::ShowAvatarChanger(bool show) {
 }
 
 void CLobbyCtrl::ClearFigures() {
+    figuresWithheld_ = true;
     if (lobbyProfileDisp) lobbyProfileDisp->ClearStats();
 }

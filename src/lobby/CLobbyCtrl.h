@@ -43,8 +43,12 @@ public:
     // ExitLobby and the next one.
     std::shared_ptr<CLobbyProfileDisp> lobbyProfileDisp;
     // The session is lost: the panel's figures were the lost server's (cash with a stake in it,
-    // rating, wins) and are nobody's now. The name stays.
+    // rating, wins) and are nobody's now. The name stays. Until a server answers a login
+    // (FiguresAnswered) no panel shows them again, a panel made afresh included: the lost
+    // login's records are still held while the way back lays the lobby out again.
     void ClearFigures();
+    void FiguresAnswered() { figuresWithheld_ = false; }
+    bool FiguresWithheld() const { return figuresWithheld_; }
     // The news in the header band's right end, for the whole run; asked for on the first show.
     std::shared_ptr<CLobbyNewsDisp> lobbyNewsDisp;
     // The daily run-outs board in the top left corner, for the whole run.
@@ -95,4 +99,5 @@ private:
     bool built_ = false;
     bool shown_ = false;
     int processCount_ = 0;
+    bool figuresWithheld_ = false;
 };

@@ -215,6 +215,10 @@ void CLobbyProfileDisp::UpdateStats() {
         const int size = static_cast<int>(20 * s * 0.9 * m_width / statsName->width());
         statsName->setTextFormat(LobbyText::Format("Arial Black", size, 0xFFFFFF));
     }
+    if (MyApp && MyApp->FiguresWithheld()) {
+        ClearStats();
+        return;
+    }
     statsTitles->setText(kStatsTitles);
     statsValues->setText(StatsValues(u.rating, u.streak, u.runouts, u.wins, u.losses, u.dailyRunouts, u.highestRating,
                                      u.highestDailyRunouts, u.highestStreak, u.vcash));

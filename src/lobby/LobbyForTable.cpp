@@ -31,6 +31,10 @@ void LobbyForTable::UpdatePlayerListTable(const std::string& uid, int table) {
     if (CPlayerList* list = context_.widgets.playerList.get()) list->UpdateTable(uid, table);
 }
 
+void LobbyForTable::UpdatePlayerListHost(const std::string& uid) {
+    if (CPlayerList* list = context_.widgets.playerList.get()) list->UpdateHostMark(uid);
+}
+
 void LobbyForTable::UpdateRating(const std::string& uid) {
     if (CPlayerList* list = context_.widgets.playerList.get()) {
         list->UpdateRating(uid);

@@ -25,6 +25,7 @@
 #include "ui/CButton.h"
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -217,6 +218,12 @@ public:
     // When `uid` is another player at this client's table and something is held, `call` is
     // held behind it and true is returned; else false, and the caller applies it now. A held
     // call runs even if the held messages are dropped (this client leaves the table).
+    //
+    // Once one of a player's moves is held, every later one of his (a join elsewhere, a sit
+    // or stand there, his exit from there, his logout) is held behind it, wherever it leads:
+    // each applies to the table and record it was sent for only when the ones before it have.
+    // Applied early, his join at another table would make that table the one a held exit
+    // leaves, and the room's records and lists would then move the players of the wrong table.
     bool HoldForTableResult(const std::string& uid, std::function<void()> call);
 
     // ---- joining and leaving ---------------------------------------------------------------------------------------
@@ -260,10 +267,28 @@ private:
     // One held message each; a rest state says whether it was applied.
     bool ProcessBallsReceive(const MyByteArray& message);
     void ProcessCueBallReceive(const MyByteArray& message);
-    // `recordsAtArrival`: the users' record stamp when the game over arrived.
-    void ProcessGameOverReceive(const MyByteArray& message, std::uint64_t recordsAtArrival);
+    // A player's rating and cash: as a game over gives them, or as his record had them.
+    struct Figures {
+        std::string uid;
+        std::int32_t rating = 0, vcash = 0;
+    };
+    // A result line's figures: the game over's, and the change from the player's before it.
+    struct ResultFigures {
+        std::int32_t rating = 0, ratingOld = 0, vcash = 0, vcashOld = 0;
+    };
+    // The figures the records held for a game over's players when it arrived: a record that
+    // arrives while it is held (a purchase just after the match) is no part of its result.
+    std::vector<Figures> figuresAtArrival(const Payload& message) const;
+    std::map<std::uint64_t, std::vector<Figures>> gameOverFigures_;  // by the game over's arrival
+    // By seat, the result lines of the match over being applied; none: the records' figures.
+    std::optional<std::array<std::optional<ResultFigures>, 2>> resultFigures_;
+    // `recordsAtArrival`: the users' record stamp when the game over arrived; `before`: the
+    // records' figures of its players then.
+    void ProcessGameOverReceive(const MyByteArray& message, std::uint64_t recordsAtArrival,
+                                const std::vector<Figures>& before);
+    // `old`: the table the player leaves, as it stood when the message arrived.
     void ApplyJoinTable(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx,
-                        const std::optional<std::string>& host_uid);
+                        const std::optional<std::string>& host_uid, int old);
     bool processing_ = false;
     // The held strikes and the calls waiting for a held rest state, in arrival order; `run`
     // says whether it started a shot.
@@ -275,7 +300,17 @@ private:
         // runs when the held messages are dropped, or he would stay seated, at the table or
         // logged in here for good.
         bool runWhenDropped = false;
+        // The player whose seat, table or login the call moves; empty for the others.
+        std::string mover = {};
+        // A join's table (-1: an exit to the lobby); none for the other calls.
+        std::optional<std::int32_t> destination = {};
     };
+    // The player's table once his held joins and exits are applied: his record's without any.
+    int tableAfterHeldMoves(const std::string& uid) const;
+    // A move of that player is held.
+    bool holdsMovesOf(const std::string& uid) const;
+    // Holds `call`, a move of `uid`, behind what is held; it runs even if that is dropped.
+    void holdMove(const std::string& uid, std::function<void()> call);
     std::deque<HeldCall> heldCalls_;
     std::uint64_t nextArrival_ = 1;
     // A strike was replayed and no frame step has moved it yet.

@@ -23,6 +23,7 @@
 #include "view/display3D/CRender3D.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -93,8 +94,13 @@ void CGameCtrl::applyHeldInOrder() {
         case Kind::GameOver: {
             const MyByteArray m = gameoverReceiveBuf.Message(0);
             const std::uint64_t recordsAtArrival = gameoverReceiveBuf.Note(0);
+            std::vector<Figures> before;
+            if (auto f = gameOverFigures_.find(gameoverReceiveBuf.Arrival(0)); f != gameOverFigures_.end()) {
+                before = std::move(f->second);
+                gameOverFigures_.erase(f);
+            }
             gameoverReceiveBuf.DropFront(1);
-            ProcessGameOverReceive(m, recordsAtArrival);
+            ProcessGameOverReceive(m, recordsAtArrival, before);
             break;
         }
         case Kind::Call: {
@@ -149,7 +155,28 @@ void CGameCtrl::ReadGameOverReceive(const Payload& message) {
     runFrameStep();
     // A record that arrives while the game over is held is newer than its figures.
     const Users* u = users(ctx_);
-    gameoverReceiveBuf.Append(message, nextArrival_++, u ? u->RecordStamp() : Users::kNoLaterRecord);
+    const std::uint64_t arrival = nextArrival_++;
+    gameoverReceiveBuf.Append(message, arrival, u ? u->RecordStamp() : Users::kNoLaterRecord);
+    if (!message.empty()) gameOverFigures_[arrival] = figuresAtArrival(message);
+}
+
+std::vector<CGameCtrl::Figures> CGameCtrl::figuresAtArrival(const Payload& message) const {
+    std::vector<Figures> out;
+    const Users* u = users(ctx_);
+    if (!u) return out;
+    MyByteArray m(message);
+    try {
+        proto::Header::Read(m);
+        const proto::GameOver g = proto::GameOver::Read(m);
+        for (const auto& block : {g.p1, g.p2}) {
+            if (!block) continue;
+            const User* record = u->slot(u->GetUserIdxFromUID(block->uid));
+            if (record) out.push_back({block->uid, record->rating, record->vcash});
+        }
+    } catch (const kit::EOFError&) {
+        // Read again, and skipped with a trace line, when it is applied.
+    }
+    return out;
 }
 
 void CGameCtrl::ReadPressedStartReceive(const Payload& message) {
@@ -164,6 +191,7 @@ void CGameCtrl::ClearAllBuffers() {
     cueballReceiveBuf.clear();
     pressedStartReceiveBuf.clear();
     gameoverReceiveBuf.clear();
+    gameOverFigures_.clear();
     // The room's records still learn of the other players' stands, exits and logouts.
     for (HeldCall& h : held)
         if (h.runWhenDropped) h.run();
@@ -348,7 +376,8 @@ void applyPlayerBlock(const TableContext& c, const PlayerBlock& b, std::int32_t 
 
 } // namespace
 
-void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message, std::uint64_t recordsAtArrival) {
+void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message, std::uint64_t recordsAtArrival,
+                                       const std::vector<Figures>& before) {
     MyByteArray m = message;
     std::int32_t t, winSeat, conceded, runout, racksP1, racksP2, raceTo, rackIdx, turn1P;
     std::optional<PlayerBlock> p1, p2;
@@ -366,6 +395,22 @@ void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message, std::uint64_t
               "table " + std::to_string(t) + ", winner seat " + std::to_string(winSeat) + "; game over skipped");
         return;
     }
+    // Each line counts its change from the player's figures when the game over arrived (his
+    // record now, if it was not known then), whatever record came while it was held.
+    std::array<std::optional<ResultFigures>, 2> lines;
+    if (const Users* u = users(ctx_)) {
+        const std::optional<PlayerBlock>* blocks[2] = {&p1, &p2};
+        for (std::size_t seat = 0; seat < 2; ++seat) {
+            const std::optional<PlayerBlock>& b = *blocks[seat];
+            if (!b) continue;
+            std::optional<Figures> old;
+            for (const Figures& f : before)
+                if (f.uid == b->uid) old = f;
+            if (!old)
+                if (const User* record = u->slot(u->GetUserIdxFromUID(b->uid))) old = Figures{b->uid, record->rating, record->vcash};
+            if (old) lines[seat] = ResultFigures{b->rating, old->rating, b->vcash, old->vcash};
+        }
+    }
     std::string name1 = "Player 1", name2 = "Player 2";
     if (p1) {
         applyPlayerBlock(ctx_, *p1, t, winSeat == 0 ? runout : 0, recordsAtArrival);
@@ -379,8 +424,11 @@ void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message, std::uint64_t
     const bool matchOver = !(racksP1 < raceTo && racksP2 < raceTo);
     if (!matchOver)
         GameOverReceive(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, name1, name2, rackIdx);
-    else
+    else {
+        resultFigures_ = lines;
         MatchOverReceive(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, name1, name2);
+        resultFigures_.reset();
+    }
     if (myTable(ctx_, t) && tableView->drawTable) {
         tableView->drawTable->UpdateRacksInfo();
         tableView->drawTable->UpdateTableButtons();

@@ -96,10 +96,11 @@ namespace {
 
 // " -> Rating: 1234 & vCash: $5.00 (+12 pts, +$0.50)"; the loser's line has " (" before the
 // rating change. Differences in 64 bits: two 32-bit amounts may be far apart.
-std::string standingLine(const std::string& name, const User& u, bool winner) {
-    const long long ratingChange = static_cast<long long>(u.rating) - u.ratingOld;
-    const long long cashChange = static_cast<long long>(u.vcash) - u.vcashOld;
-    return name + " -> Rating: " + std::to_string(u.rating) + " & vCash: " + NumberText::cashText(u.vcash) +
+std::string standingLine(const std::string& name, std::int32_t rating, std::int32_t ratingOld, std::int32_t vcash,
+                         std::int32_t vcashOld, bool winner) {
+    const long long ratingChange = static_cast<long long>(rating) - ratingOld;
+    const long long cashChange = static_cast<long long>(vcash) - vcashOld;
+    return name + " -> Rating: " + std::to_string(rating) + " & vCash: " + NumberText::cashText(vcash) +
            (winner ? " (+" : " (") + std::to_string(ratingChange) + " pts, +" + NumberText::cashText(cashChange) +
            ")";
 }
@@ -201,11 +202,18 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
                                : winner + " Wins the Match " + std::to_string(std::max(racksP1, racksP2)) + " - " +
                                      std::to_string(std::min(racksP1, racksP2)),
                         truncated(18 * ctx_.geometry.gameScale), 0xFCAC00, 0, 0, true, 90, true);
-    if (Users* u = users(ctx_)) {
-        const int w = registry(ctx_)->GetPlayerIdx(tableIdx, winSeatIdx);
-        if (const User* rw = u->slot(w)) post(ctx_, standingLine(winner, *rw, true), "994400");
-        const int l = registry(ctx_)->GetPlayerIdx(tableIdx, 1 - winSeatIdx);
-        if (const User* rl = u->slot(l)) post(ctx_, standingLine(loser, *rl, false), "994400");
-    }
+    // The game over's own figures where it brought them; else the seated players' records.
+    const auto standing = [&](int seat, const std::string& name, bool won) {
+        if (resultFigures_ && (*resultFigures_)[static_cast<std::size_t>(seat)]) {
+            const ResultFigures& f = *(*resultFigures_)[static_cast<std::size_t>(seat)];
+            post(ctx_, standingLine(name, f.rating, f.ratingOld, f.vcash, f.vcashOld, won), "994400");
+            return;
+        }
+        const Users* u = users(ctx_);
+        if (const User* r = u ? u->slot(registry(ctx_)->GetPlayerIdx(tableIdx, seat)) : nullptr)
+            post(ctx_, standingLine(name, r->rating, r->ratingOld, r->vcash, r->vcashOld, won), "994400");
+    };
+    standing(winSeatIdx, winner, true);
+    standing(1 - winSeatIdx, loser, false);
     UpdateTableText();
 }

@@ -267,33 +267,66 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
               "table " + std::to_string(tableIdx) + ", seat " + std::to_string(seatIdx) + "; ignored");
         return true;
     }
-    if (tableIdx == -1 && HoldForTableResult(uid, [this, uid, seatIdx, host_uid] { ApplyJoinTable(uid, -1, seatIdx, host_uid); }))
-        trace("JoinTableReceived", "a player leaves the table once the held table messages are applied");
-    else
-        ApplyJoinTable(uid, tableIdx, seatIdx, host_uid);
+    // An exit is applied on arrival, a join from its buffer in the next frame step: the joins
+    // that came before this exit go first, or a player's exit from a table could be applied
+    // before his join there.
+    if (uid != myUid(ctx_)) ApplyHeldMessages();
+    // The table he leaves is the one he is at as the messages stand on arrival: by the time a
+    // held move applies, a record of his may already name the table he went to next.
+    const int from = tableAfterHeldMoves(uid);
+    const auto apply = [this, uid, tableIdx, seatIdx, host_uid, from] { ApplyJoinTable(uid, tableIdx, seatIdx, host_uid, from); };
+    if (HoldForTableResult(uid, apply)) {
+        heldCalls_.back().destination = tableIdx;
+        trace("JoinTableReceived", tableIdx == -1 ? "a player leaves the table once the held table messages are applied"
+                                                  : "a player joins a table once his held moves are applied");
+    } else {
+        apply();
+    }
     return true;
 }
 
-bool CGameCtrl::HoldForTableResult(const std::string& uid, std::function<void()> call) {
-    if (uid == myUid(ctx_) || myTableIdx == -1) return false;
+int CGameCtrl::tableAfterHeldMoves(const std::string& uid) const {
+    for (auto h = heldCalls_.rbegin(); h != heldCalls_.rend(); ++h)
+        if (h->mover == uid && h->destination) return *h->destination;
     const Users* u = users(ctx_);
-    if (!u || u->TableIdx(uid) != myTableIdx) return false;
-    ApplyHeldMessages();
-    if (!console || !(ShotRunning() || HoldsTableMessages())) return false;
+    return u ? u->TableIdx(uid) : -1;
+}
+
+bool CGameCtrl::holdsMovesOf(const std::string& uid) const {
+    for (const HeldCall& h : heldCalls_)
+        if (h.mover == uid) return true;
+    return false;
+}
+
+void CGameCtrl::holdMove(const std::string& uid, std::function<void()> call) {
     HeldCall held{nextArrival_++, false, [call = std::move(call)] {
                       call();
                       return false;
                   }};
     held.runWhenDropped = true;
+    held.mover = uid;
     heldCalls_.push_back(std::move(held));
+}
+
+bool CGameCtrl::HoldForTableResult(const std::string& uid, std::function<void()> call) {
+    if (uid == myUid(ctx_)) return false;
+    ApplyHeldMessages();
+    if (holdsMovesOf(uid)) {
+        holdMove(uid, std::move(call));
+        return true;
+    }
+    if (myTableIdx == -1) return false;
+    const Users* u = users(ctx_);
+    if (!u || u->TableIdx(uid) != myTableIdx) return false;
+    if (!console || !(ShotRunning() || HoldsTableMessages())) return false;
+    holdMove(uid, std::move(call));
     return true;
 }
 
 void CGameCtrl::ApplyJoinTable(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx,
-                               const std::optional<std::string>& host_uid) {
+                               const std::optional<std::string>& host_uid, int old) {
     const bool own = uid == myUid(ctx_);
     Users* u = users(ctx_);
-    const int old = u ? u->TableIdx(uid) : -1;
     CTableCtrl* reg = registry(ctx_);
     if (reg) {
         if (tableIdx != -1)
@@ -391,7 +424,15 @@ void CGameCtrl::ExitTableReceived(const std::string&) {
 }
 
 void CGameCtrl::SitTableReceived(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx) {
-    if (registry(ctx_)) registry(ctx_)->UpdateTableSitData(uid, tableIdx, seatIdx);
+    if (!registry(ctx_)) return;
+    if (uid != myUid(ctx_) && holdsMovesOf(uid)) {
+        trace("SitTableReceived", "a player sits once his held moves are applied");
+        holdMove(uid, [this, uid, tableIdx, seatIdx] {
+            if (registry(ctx_)) registry(ctx_)->UpdateTableSitData(uid, tableIdx, seatIdx);
+        });
+        return;
+    }
+    registry(ctx_)->UpdateTableSitData(uid, tableIdx, seatIdx);
 }
 
 void CGameCtrl::StandTableReceived(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx) {
@@ -404,19 +445,20 @@ void CGameCtrl::StandTableReceived(const std::string& uid, std::int32_t tableIdx
     // match end on his own client and left) stands after that shot and its held game over:
     // until then he is still a player of that game, or its rest state goes unreported here
     // and its result is shown without him.
-    if (myTable(ctx_, tableIdx) && uid != myUid(ctx_) && console && (ShotRunning() || HoldsTableMessages())) {
+    // So does the stand of a player with moves held (one at another table, after leaving
+    // this one): his seat there is his only once his join there is applied.
+    const bool held = uid != myUid(ctx_) &&
+                      ((myTable(ctx_, tableIdx) && console && (ShotRunning() || HoldsTableMessages())) || holdsMovesOf(uid));
+    if (held) {
         trace("StandTableReceived", "seat " + std::to_string(seatIdx) + " stands once the held table messages are applied");
-        HeldCall held{nextArrival_++, false, [this, uid, tableIdx, seatIdx] {
-                          if (registry(ctx_)) {
-                              registry(ctx_)->UpdateTableStandData(uid, tableIdx, seatIdx);
-                              registry(ctx_)->ResetForMatchOver(tableIdx);
-                          }
-                          const CTable* t = record(ctx_, tableIdx);
-                          if (t) ctx_.lobby.tableSeatsChanged(tableIdx, t->seat1P_uid, t->seat2P_uid);
-                          return false;
-                      }};
-        held.runWhenDropped = true;
-        heldCalls_.push_back(std::move(held));
+        holdMove(uid, [this, uid, tableIdx, seatIdx] {
+            if (registry(ctx_)) {
+                registry(ctx_)->UpdateTableStandData(uid, tableIdx, seatIdx);
+                registry(ctx_)->ResetForMatchOver(tableIdx);
+            }
+            const CTable* t = record(ctx_, tableIdx);
+            if (t) ctx_.lobby.tableSeatsChanged(tableIdx, t->seat1P_uid, t->seat2P_uid);
+        });
         return;
     }
     registry(ctx_)->UpdateTableStandData(uid, tableIdx, seatIdx);

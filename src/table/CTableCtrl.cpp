@@ -59,9 +59,10 @@ void updateTableButtons(const TableContext& ctx) {
     if (DrawTable* dt = drawTable(ctx)) dt->UpdateTableButtons();
 }
 
-void redrawPlayerListRow(const TableContext& ctx, const CTable::Uid& uid, int table) {
-    if (!uid) return;
-    ctx.lobby.playerTableChanged(*uid, table);
+// The row shows the host mark afresh and stays at the table it lists: a host's exit names the
+// next host, who may have moved on to another table since.
+void redrawPlayerListRow(const TableContext& ctx, const CTable::Uid& uid) {
+    if (uid) ctx.lobby.playerHostMarkChanged(*uid);
 }
 
 std::string boolText(bool b) { return b ? "true" : "false"; }
@@ -323,8 +324,8 @@ void CTableCtrl::UpdateHost(int table, const Uid& uid) {
     // from the record, and the previous host must lose it.
     const Uid previous = t->host_uid;
     t->UpdateHost(uid);
-    redrawPlayerListRow(ctx_, previous, table);
-    redrawPlayerListRow(ctx_, uid, table);
+    redrawPlayerListRow(ctx_, previous);
+    redrawPlayerListRow(ctx_, uid);
     if (table != ctx_.local.tableIdx || !uid) return;
     Users* u = ctx_.users();
     if (!u) return;

@@ -28,6 +28,9 @@ struct TableLobbyNeeds {
     // ---- the players and the tables the lobby lists -------------------------------------------------
     // A player's table (-1: the lobby) in the player list.
     Hook<void(const std::string& uid, int table)> playerTableChanged;
+    // A table's host changed: the player's row shows the host mark afresh for the table it
+    // lists him at, which the host change does not move (he may have left that table since).
+    Hook<void(const std::string& uid)> playerHostMarkChanged;
     // A player's new rating and level in the player list and the friends bar.
     Hook<void(const std::string& uid)> playerRatingChanged;
     // A game of these players ended: the local player's cash panel follows his record, and the

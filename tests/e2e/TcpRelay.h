@@ -6,6 +6,11 @@
 // alone, the server's staying open and hearing nothing more, as when a middle box resets only
 // the client's end. Connections accepted after a cut are relayed as before. What the server
 // sent on each connection is kept for the test to read.
+//
+// It can also stall the server's side as a slow client meets it: from a given message on, what
+// the server sends is kept, whole frames in order, and reaches the client later in one piece.
+// The frame is the protocol's: a 32-bit big-endian length (the whole frame), a checksum, then
+// the payload, whose first 32 bits are the message id.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -14,6 +19,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -65,12 +71,62 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return i < fromServer_.size() ? fromServer_[i] : std::vector<std::uint8_t>{};
     }
+    // On every connection, open now or later: from the `nth` message with that id the server
+    // sends it (counted from the connection's start) on, what the server sends is kept and
+    // reaches no client; what the clients send goes on. Returns once armed.
+    void HoldServerSideFrom(std::int32_t messageId, int nth) {
+        holdId_ = messageId;
+        holdNth_ = nth;
+        Command(Order::Arm, Close::Fin);
+    }
+    // Hands what was kept on to each client in one write, and relays as before from then on.
+    // Returns the bytes handed on, once done.
+    std::size_t ReleaseServerSide() {
+        Command(Order::Release, Close::Fin);
+        return released_;
+    }
 
 private:
-    enum class Order { None, CutServer, CutClient, Stop };
+    enum class Order { None, CutServer, CutClient, Arm, Release, Stop };
     struct Pair {
         int client = -1, server = -1;
+        bool watched = false;           // the server's bytes are cut into frames and counted
+        bool held = false;              // and kept
+        int seen = 0;                   // frames of the held id so far
+        std::vector<char> frames = {};  // from the server, not yet a whole frame
+        std::vector<char> kept = {};    // whole frames, while held
     };
+
+    static std::int32_t BigEndian32(const char* at) {
+        const auto* b = reinterpret_cast<const unsigned char*>(at);
+        return static_cast<std::int32_t>((std::uint32_t(b[0]) << 24) | (std::uint32_t(b[1]) << 16) |
+                                         (std::uint32_t(b[2]) << 8) | std::uint32_t(b[3]));
+    }
+
+    // The server's bytes of a watched pair: whole frames go on or are kept, the rest waits.
+    bool PassServerFrames(Pair& p, const char* data, ssize_t n) {
+        p.frames.insert(p.frames.end(), data, data + n);
+        std::size_t at = 0;
+        while (p.frames.size() - at >= 12) {
+            const std::int32_t length = BigEndian32(p.frames.data() + at);
+            if (length < 12) {
+                // Not a frame of the protocol: nothing more is cut, all of it goes on.
+                p.watched = false;
+                break;
+            }
+            if (p.frames.size() - at < static_cast<std::size_t>(length)) break;
+            if (!p.held && BigEndian32(p.frames.data() + at + 8) == holdId_ && ++p.seen == holdNth_) p.held = true;
+            if (p.held) p.kept.insert(p.kept.end(), p.frames.begin() + at, p.frames.begin() + at + length);
+            else if (!WriteAll(p.client, p.frames.data() + at, length)) return false;
+            at += static_cast<std::size_t>(length);
+        }
+        p.frames.erase(p.frames.begin(), p.frames.begin() + at);
+        if (!p.watched && !p.frames.empty()) {
+            if (!WriteAll(p.client, p.frames.data(), static_cast<ssize_t>(p.frames.size()))) return false;
+            p.frames.clear();
+        }
+        return true;
+    }
 
     void Command(Order order, Close how) {
         if (!thread_.joinable()) return;
@@ -128,9 +184,27 @@ private:
                 if (read(wake_[0], &byte, 1) != 1) continue;
                 std::lock_guard<std::mutex> lock(mutex_);
                 const Order order = order_;
+                if (order == Order::Arm) armed_ = true;
+                if (order == Order::Release) {
+                    armed_ = false;
+                    released_ = 0;
+                }
                 for (Pair& p : pairs_) {
                     if (order == Order::CutServer) Shut(p.server, how_);
                     if (order == Order::CutClient) Shut(p.client, how_);
+                    if (order == Order::Arm) p.watched = true;
+                    if (order == Order::Release) {
+                        released_ += p.kept.size() + p.frames.size();
+                        p.kept.insert(p.kept.end(), p.frames.begin(), p.frames.end());
+                        if (p.client >= 0 && !p.kept.empty() &&
+                            !WriteAll(p.client, p.kept.data(), static_cast<ssize_t>(p.kept.size()))) {
+                            Shut(p.client, Close::Fin);
+                            Shut(p.server, Close::Fin);
+                        }
+                        p.watched = p.held = false;
+                        p.kept.clear();
+                        p.frames.clear();
+                    }
                 }
                 order_ = Order::None;
                 done_.notify_all();
@@ -143,7 +217,7 @@ private:
                     const int server = ConnectTarget();
                     if (server < 0) close(client);
                     else {
-                        pairs_.push_back({client, server});
+                        pairs_.push_back({client, server, armed_});
                         std::lock_guard<std::mutex> lock(mutex_);
                         fromServer_.emplace_back();
                     }
@@ -167,7 +241,8 @@ private:
                         std::vector<std::uint8_t>& kept = fromServer_[i / 2];
                         kept.insert(kept.end(), buffer, buffer + n);
                     }
-                    if (n <= 0 || (p.client >= 0 && !WriteAll(p.client, buffer, n))) {
+                    const bool passed = n > 0 && (p.client < 0 || (p.watched ? PassServerFrames(p, buffer, n) : WriteAll(p.client, buffer, n)));
+                    if (!passed) {
                         Shut(p.server, Close::Fin);
                         Shut(p.client, Close::Fin);
                     }
@@ -187,4 +262,9 @@ private:
     Close how_ = Close::Fin;
     std::vector<Pair> pairs_;  // touched by the relay's thread alone once it runs
     std::vector<std::vector<std::uint8_t>> fromServer_;  // by pair, under mutex_
+    // What to hold from, set before it is armed; the relay's thread then reads them alone.
+    std::int32_t holdId_ = 0;
+    int holdNth_ = 0;
+    bool armed_ = false;        // connections accepted from now on are watched
+    std::size_t released_ = 0;  // by the last release; written by the relay's thread under the mutex
 };

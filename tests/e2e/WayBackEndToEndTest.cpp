@@ -130,4 +130,45 @@ TEST_F(WayBackEndToEnd, AClickGetsInOnceAServerAnswersThoughTwoConnectionsClosed
     EXPECT_NE(panel[2].find("$123.45"), std::string::npos) << "the new server's cash: " << panel[2];
 }
 
+// The same loss with the player seated at a table: his click on the cover takes him to the
+// lobby while the way back runs, and with no server to answer the cover comes back there. The
+// lobby's panel, made afresh for that lobby while the lost login's records are still held,
+// shows his name and none of the lost server's figures, during the way back and under the cover.
+TEST_F(WayBackEndToEnd, ALossAtATableShowsNoFiguresThroughTheWayBackAndUnderTheCover) {
+    StartServer("1");
+    StartDrive("player",
+               "1 join 5\n"
+               "2 sit 0\n"
+               "3 hear \"the lost-connection cover shows\"\n"
+               "4 hold\n"
+               "5 press disconnectCtrl\n"
+               // The first connection was the login's; the second is the way back's.
+               "6 hear \"connecting to \" 2\n"
+               "7 read lobbyProfileDisp\n"
+               "8 hear \"the cover shows again\"\n"
+               "9 wait 10\n"
+               "10 read lobbyProfileDisp\n");
+    AwaitServer("sat at table 5 seat 0");
+    const std::string serverLog = childprocess::readAll(work / "server.log");
+    const std::size_t named = serverLog.find("logged in as \"");
+    ASSERT_NE(named, std::string::npos) << serverLog;
+    const std::size_t from = named + std::string("logged in as \"").size();
+    const std::string name = serverLog.substr(from, serverLog.find('"', from) - from);
+    childprocess::stop(server);
+    AwaitDrive(0, "the lost-connection cover shows");
+    childprocess::closeInput(drives[0]);
+    EXPECT_EQ(childprocess::waitFor(drives[0], kWaitProcessorSeconds), 0) << Tail(drives[0].output);
+
+    const std::string log = childprocess::readAll(drives[0].output);
+    const auto panel = childprocess::linesWith(log, "read lobbyProfileDisp: ");
+    ASSERT_EQ(panel.size(), 2u) << Tail(drives[0].output);
+    for (const std::string& read : panel) {
+        SCOPED_TRACE(read);
+        EXPECT_NE(read.find(name), std::string::npos) << "his name";
+        EXPECT_EQ(read.find('$'), std::string::npos) << "the lost server's cash";
+        EXPECT_EQ(read.find("vCash:"), std::string::npos);
+        EXPECT_EQ(read.find("lvl "), std::string::npos) << "the lost server's level";
+    }
+}
+
 } // namespace

@@ -9,7 +9,10 @@
 #include "support/flow_fixture.h"
 #include "table/TableContext.h"
 
+#include "app/CCommonCtrl.h"
+#include "app/Program.h"
 #include "comms/Shell.h"
+#include "lobby/playerList/CPlayerList.h"
 #include "comms/Users.h"
 #include "proto/RoomMessages.h"
 #include "table/CGameCtrl.h"
@@ -20,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -348,5 +353,100 @@ TEST_F(FlowHeldMessages, AHeldGameOverDoesNotSetTheCashBackBehindARecordThatCame
                              "Bob -> Rating: 1180 & vCash: $9.75 (-10 pts, +-$0.25)|994400",
                          }));
 }
+
+} // namespace
+
+namespace {
+
+// The leaver's road after a conceded match, as it reaches a client still replaying the match's
+// last shot: the game over he left behind, his stand and exit here, his join at another table,
+// his purchase there (his record, with the table he is at), his exit from it and his logout.
+// The shot ends after some of them, or after all. Whatever the point, each applies to the table
+// it was sent for: the players who stay are still listed at this table, this table's host is
+// the one its exit named, the other table keeps none, and the result lines count the match's
+// change, not the purchase.
+struct LeaverRoad {
+    const char* name;
+    int shotEndsAfter;  // how many of the leaver's messages arrived while the shot ran
+};
+
+class FlowHeldLeaverRoad : public FlowHeldMessages, public ::testing::WithParamInterface<LeaverRoad> {
+protected:
+    static constexpr std::int32_t ELSEWHERE = 2;
+
+    CPlayerList& list() const { return *Program::commonCtrl->playerList; }
+    std::optional<CPlayerListRow> row(const std::string& uid) const {
+        for (const CPlayerListRow& r : list().rows())
+            if (r.uid == uid) return r;
+        return std::nullopt;
+    }
+};
+
+TEST_P(FlowHeldLeaverRoad, EachMoveAppliesToTheTableItWasSentFor) {
+    Users& users = *ctx().users();
+    breakTheRack();
+    // Cat watches; the list holds the three at the table.
+    receive(proto::mSG_TABLE_JOIN_RECEIVE, joinFields(CAT, TABLE, -1, BOB));
+    frames(2);
+    for (const std::string& uid : {myUid(), BOB, CAT}) {
+        const User& u = users.users[static_cast<std::size_t>(users.GetUserIdxFromUID(uid))];
+        receive(proto::mSG_USER_DETAILS, fieldsOf(recordWithCash(u, 5000)));
+    }
+    ASSERT_TRUE(game().ShotRunning());
+    ASSERT_EQ(row(CAT).value_or(CPlayerListRow{}).tableIdx, TABLE);
+
+    GameOver match;
+    match.winSeat = 0;
+    match.conceded = 1;
+    match.racksP1 = 1;
+    match.raceTo = 1;
+    match.rackIdx = 9;
+    match.p1 = {myUid(), "Me", 1210, 5025};
+    match.p2 = {BOB, "Bob", 1190, 4975};
+    proto::UserRecord bought = recordWithCash(users.users[static_cast<std::size_t>(users.GetUserIdxFromUID(BOB))], 1975);
+    bought.rating = 1190;
+    bought.tableIdx = ELSEWHERE;
+    bought.seatIdx = -1;
+    const std::vector<std::pair<std::int32_t, Bytes>> road = {
+        {proto::mSG_TABLE_STAND_RECEIVE, fieldsOf(proto::TableSeat{BOB, TABLE, 1})},
+        {proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{BOB, myUid()})},
+        {proto::mSG_TABLE_JOIN_RECEIVE, joinFields(BOB, ELSEWHERE, -1, BOB)},
+        {proto::mSG_USER_DETAILS, fieldsOf(bought)},
+        {proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{BOB, "empty"})},
+        {proto::mSG_USER_LOGOUT, fieldsOf(proto::UserLogout{2, "Bob", BOB})},
+    };
+    const std::size_t from = chat().size();
+    receive(proto::mSG_GAMEOVER_RECEIVE, match.fields());
+    for (std::size_t i = 0; i < road.size(); ++i) {
+        if (static_cast<int>(i) == GetParam().shotEndsAfter) framesUntilSettled();
+        receive(road[i].first, road[i].second);
+    }
+    framesUntilSettled();
+
+    EXPECT_EQ(users.GetUserIdxFromUID(BOB), -1) << "the logout was never applied";
+    EXPECT_FALSE(row(BOB)) << "the leaver is still listed";
+    for (const std::string& uid : {myUid(), CAT}) {
+        SCOPED_TRACE(uid);
+        ASSERT_TRUE(row(uid)) << "a player at the table left the list";
+        EXPECT_EQ(row(uid)->tableIdx, TABLE) << "a player at the table is listed elsewhere";
+        EXPECT_EQ(users.TableIdx(uid), TABLE);
+    }
+    EXPECT_EQ(table().host_uid, myUid()) << "this table's host is the one the leaver's exit named";
+    EXPECT_EQ(table(ELSEWHERE).host_uid, std::nullopt) << "the other table's host came from this table's exit";
+    std::vector<std::string> standings;
+    const std::vector<std::string> lines = chat();
+    for (std::size_t i = from; i < lines.size(); ++i)
+        if (lines[i].find(" -> Rating: ") != std::string::npos) standings.push_back(lines[i]);
+    EXPECT_EQ(standings, (std::vector<std::string>{
+                             "Me -> Rating: 1210 & vCash: $50.25 (+10 pts, +$0.25)|994400",
+                             "Bob -> Rating: 1190 & vCash: $49.75 (-10 pts, +-$0.25)|994400",
+                         }));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShotEnds, FlowHeldLeaverRoad,
+                         ::testing::Values(LeaverRoad{"BeforeHisStand", 0}, LeaverRoad{"AfterHisExitHere", 2},
+                                           LeaverRoad{"AfterHisJoinElsewhere", 3}, LeaverRoad{"AfterHisPurchase", 4},
+                                           LeaverRoad{"AfterHisExitThere", 5}, LeaverRoad{"AfterHisLogout", 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

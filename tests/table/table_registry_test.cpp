@@ -556,4 +556,20 @@ TEST_F(TableRegistryScreen, HostChangeMovesThePlayerListsHostMark) {
     EXPECT_FALSE(table(6).host_uid);
 }
 
+// A host change names players listed at another table: the previous host who
+// has moved on, or a next host who is elsewhere by now. Their rows stay at their own tables.
+TEST_F(TableRegistryScreen, AHostChangeLeavesTheRowsOfPlayersAtOtherTablesWhereTheyAre) {
+    ASSERT_TRUE(Program::commonCtrl->playerList);
+    CPlayerList& list = *Program::commonCtrl->playerList;
+    list.Add("ann", 1, "Ann", 1200, 0, 1, "male", 2);
+    list.Add("bob", 2, "Bob", 1200, 0, 1, "male", 6);
+    table(6).host_uid = "ann";
+    reg->UpdateHost(6, "bob");
+    EXPECT_EQ(list.TableText("ann"), "tbl 3") << "the previous host's row followed the table he left";
+    EXPECT_EQ(list.TableText("bob"), "tbl 7*");
+    reg->UpdateHost(6, "ann");
+    EXPECT_EQ(list.TableText("ann"), "tbl 3") << "the next host's row was moved to a table he is not at";
+    EXPECT_EQ(list.TableText("bob"), "tbl 7");
+}
+
 } // namespace

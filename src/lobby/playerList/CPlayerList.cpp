@@ -362,6 +362,10 @@ void CPlayerList::UpdateTable(const std::string& uid, int tableIdx) {
     if (auto* panel = dynamic_cast<CPlayerListTable*>(context.widgets.playerListTable.get())) panel->UpdatePlayerList();
 }
 
+void CPlayerList::UpdateHostMark(const std::string& uid) {
+    if (const CPlayerListObj* row = Row(GetIdxFromUID(uid))) UpdateTable(uid, row->m_tableIdx);
+}
+
 void CPlayerList::SetBasicView(bool b) {
     bBasicView = b;
     for (const auto& row : obj)

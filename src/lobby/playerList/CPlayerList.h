@@ -72,6 +72,8 @@ public:
     void UpdateRating(const std::string& uid);
     void UpdateLevel(const std::string& uid);
     void UpdateTable(const std::string& uid, int tableIdx);
+    // The host mark of the player's row, for the table the row shows.
+    void UpdateHostMark(const std::string& uid);
     void SetSortType(int type);
     void SetBasicView(bool b);
     void SetUpdate(bool b) { bUpdate = b; }

@@ -12,12 +12,14 @@
 // drops the 8-ball, so seat 1 leads 1-0 after the first rack (the 8-ball rack of the game end
 // to end). Guests start at the store's level with $500.00, so every figure shows its cents.
 // Everything waits on events: the drives on widgets and messages, the test on log lines.
+#include "e2e/TcpRelay.h"
 #include "support/DriveRunFixture.h"
 #include "support/LogMatch.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -81,7 +83,9 @@ protected:
 
     // Seat 1 hosts, sets the race up and sits; seat 0 sits, presses Start and offers the bet,
     // which seat 1 takes before his own Start. `stayer` and `leaver` are what each does after.
-    void Play(int raceTo, const std::string& stayer, const std::string& leaver, bool leaverStarts = true) {
+    // `beforeLeaver` runs once the stayer sits, before the leaver's drive starts.
+    void Play(int raceTo, const std::string& stayer, const std::string& leaver, bool leaverStarts = true,
+              const std::function<void()>& beforeLeaver = {}) {
         const std::string race = std::to_string(raceTo);
         const std::string answer = raceTo > 1 ? "1 press joinTableDlg/btnYes\n" : "";
         StartDrive("stayer",
@@ -92,6 +96,7 @@ protected:
                    "1 press proposeBetDlg/yes_btn\n"
                    "1 hear \"UpdateBet Myself, Bet: " + std::to_string(kBet) + "\"\n" + stayer);
         AwaitServer("sat at table 5 seat 1");
+        if (beforeLeaver) beforeLeaver();
         std::string raise;
         for (int i = 0; i < kBet; ++i) raise += "1 press betNumBox/arrowR\n";
         StartDrive("leaver",
@@ -370,3 +375,125 @@ TEST_F(ConcededBetEndToEnd, LeftBeforeTheMatchStarts) {
     for (int s : {0, 1}) EXPECT_EQ(Remaining(s, 0), kCash - kCuePrice) << s;
     EXPECT_EQ(Panel(1), kCash - kCuePrice);
 }
+
+namespace {
+
+// A client of the table stalls from the match's last strike: the leaver's losing shot in a race
+// to 2, the stayer's break of the second rack in a race to 3. All the server sends it from that
+// strike's relay on is held in a relay until the leaver has conceded, joined table 3 and bought
+// a cue there, and then reaches it in one piece: the strike, its rest state, the stakes given
+// back, the game over, the leaver's stand and exit from table 5, his join at table 3 and his
+// purchase. The client replays the strike with the rest held behind it; the leaver's exit from
+// table 3 and his logout come after. Each list at table 5 (the stayer's and a watcher's) then
+// still shows both players there at the server's figures, and the result lines count the
+// match alone, not the leaver's purchase that reached the client before the game over applied.
+class HeldClientEndToEnd : public ConcededBetEndToEnd {
+protected:
+    static constexpr std::int32_t kStrikeRelayed = 176;  // the message id of a relayed strike
+
+    void PlayHeld(int raceTo, bool watcherHeld) {
+        const std::string race = std::to_string(raceTo);
+        // The match's last strike: a race to 2 ends on the leaver's answer to the break (the
+        // second strike), a race to 3 on the stayer's break of the second rack (the third).
+        TcpRelay relay(gamePort);
+        ASSERT_NE(relay.port(), 0);
+        relay.HoldServerSideFrom(kStrikeRelayed, raceTo == 2 ? 2 : 3);
+        const int serverPort = gamePort;
+        // At the table until both lists have been read: the logout heard, the match's result
+        // applied (its standing lines follow that line at once).
+        const std::string end = "1 hear \"message_id: 3,\"\n"
+                                "1 hear \"Wins rack " + race + " (Race To " + race + ")\"\n"
+                                "1 wait 10\n1 read playerList\n"
+                                "1 hold\n";
+        const std::string stayer = "1 start\n" + StakesRead() + "1 strike 182.98 98 0 0 0\n" +
+                                   (raceTo == 3 ? "1 hear \"Wins rack 1 (Race To 3)\"\n1 strike 182.98 98 0 0 0\n" : "") + end;
+        const std::string leaver = StakesRead() + "1 strike -169.59 74.6 0 0 0\n"
+                                   "1 hear \"Wins rack 1 (Race To " + race + ")\"\n" +
+                                   (raceTo == 3 ? "1 hear \"ShellSendToQueue Balls\" 3\n" : "") +
+                                   "1 press cross_spr\n"
+                                   "1 press exitTableDlg/btnYes\n" + LeaverInLobby("held" + race);
+        if (!watcherHeld) gamePort = relay.port();
+        Play(raceTo, stayer, leaver, true, [&] {
+            gamePort = watcherHeld ? relay.port() : serverPort;
+            StartDrive("watcher", "1 join 5\n" + end);
+            AwaitServer("joined table 5 seat -1", 2);
+            gamePort = serverPort;
+        });
+        // The leaver's list read after his purchase: the room has his record by then, and his
+        // exit from table 3 is still to come.
+        AwaitDrive(2, "read playerList: ", 3);
+        EXPECT_GT(relay.ReleaseServerSide(), 0u) << "nothing was held";
+
+        // drives: 0 the stayer, 1 the watcher, 2 the leaver.
+        AwaitDrive(0, "read playerList: ", 2);
+        AwaitDrive(1, "read playerList: ");
+        for (std::size_t i : {0u, 1u}) childprocess::closeInput(drives[i]);
+        for (std::size_t i = 0; i < drives.size(); ++i)
+            EXPECT_EQ(childprocess::waitFor(drives[i], kWaitProcessorSeconds), 0) << "drive " << names[i] << "\n"
+                                                                                << Tail(drives[i].output);
+        serverLog = readAll(work / "server.log");
+        for (int s = 0; s < 2; ++s) {
+            const auto m = logmatch::search(serverLog, "#([0-9]+) ([^ :]+): sat at table 5 seat " + std::to_string(s));
+            ASSERT_FALSE(m.empty()) << serverLog;
+            uid[s] = m[2];
+            name[s] = NameOf(m[1], m[2]);
+        }
+        for (const std::string& line : linesWith(serverLog, ": joined table 5 seat -1")) {
+            const auto m = logmatch::search(line, "#([0-9]+) ([^ :]+): joined");
+            if (!m.empty() && m[2] != uid[0] && m[2] != uid[1]) watcherName = NameOf(m[1], m[2]);
+        }
+        ASSERT_FALSE(watcherName.empty()) << serverLog;
+        log[1] = readAll(work / "stayer.log");
+        log[0] = readAll(work / "leaver.log");
+        watcherLog = readAll(work / "watcher.log");
+
+        const auto paid = linesWith(serverLog, "bet of " + std::to_string(kBet) + " at table 5 paid: ");
+        ASSERT_EQ(paid.size(), 1u) << serverLog;
+        EXPECT_EQ(linesWith(serverLog, "wins a conceded match at table 5: 0-" + race).size(), 1u) << serverLog;
+        const std::map<std::string, int> cash = ServerCash();
+        EXPECT_EQ(cash.at(uid[1]), kCash + kBet);
+        EXPECT_EQ(cash.at(uid[0]), kCash - kBet - kCuePrice) << "the leaver bought his cue";
+
+        const std::string heldLog = watcherHeld ? watcherLog : log[1];
+        // What made the case: the leaver's purchase reached the held client before the game over
+        // was applied there, and his exit from this table was held behind the replayed strike.
+        const std::size_t purchase = heldLog.find("record of " + uid[0] + ": vCash " + std::to_string(kCash - kBet - kCuePrice));
+        const std::size_t result = heldLog.find(" -> Rating: ");
+        ASSERT_NE(purchase, std::string::npos) << Tail(work / (watcherHeld ? "watcher.log" : "stayer.log"));
+        EXPECT_LT(purchase, result) << "the purchase came after the game over was applied";
+        EXPECT_NE(heldLog.find("a player leaves the table once the held table messages are applied"), std::string::npos);
+
+        for (const std::string* screen : {&log[1], &watcherLog}) {
+            SCOPED_TRACE(screen == &log[1] ? "the stayer's screen" : "the watcher's screen");
+            const auto standings = linesWith(*screen, " -> Rating: ");
+            EXPECT_EQ(standings.size(), 2u) << "both players' result lines";
+            if (standings.size() == 2u) {
+                EXPECT_NE(standings[0].find(name[1] + " -> Rating: 1220 & vCash: $500.25 (+10 pts, +$0.25)"), std::string::npos)
+                    << standings[0];
+                EXPECT_NE(standings[1].find(name[0] + " -> Rating: 1180 & vCash: $499.75 (-10 pts, +-$0.25)"), std::string::npos)
+                    << standings[1];
+            }
+            const auto lists = reads(*screen, "playerList");
+            ASSERT_FALSE(lists.empty());
+            const std::string& last = lists.back();
+            SCOPED_TRACE("the list at table 5 after the leaver's logout: " + last);
+            EXPECT_EQ(rowCash(last, name[1]), kCash + kBet) << "the stayer's row";
+            EXPECT_EQ(rowCash(last, watcherName), kCash) << "the watcher's row";
+            EXPECT_EQ(rowCash(last, name[0]), std::nullopt) << "the leaver's row, after his logout";
+        }
+    }
+
+    std::string NameOf(const std::string& conn, const std::string& id) const {
+        const auto named = logmatch::search(serverLog, "#" + conn + " " + id + ": logged in as \"([^\"]+)\"");
+        return named.empty() ? std::string() : named[1];
+    }
+
+    std::string watcherName, watcherLog;
+};
+
+} // namespace
+
+TEST_F(HeldClientEndToEnd, HeldStayerSeesTheLeaverGoAfterARaceToTwo) { PlayHeld(2, false); }
+TEST_F(HeldClientEndToEnd, HeldStayerSeesTheLeaverGoAfterARaceToThree) { PlayHeld(3, false); }
+TEST_F(HeldClientEndToEnd, HeldWatcherSeesTheLeaverGoAfterARaceToTwo) { PlayHeld(2, true); }
+TEST_F(HeldClientEndToEnd, HeldWatcherSeesTheLeaverGoAfterARaceToThree) { PlayHeld(3, true); }
