@@ -8,12 +8,11 @@
 // Reported over 600 frames: presented, the frames with anything to put on the window (the
 // window presents only those); median_ms, p90_ms and worst_ms of the frame time; budget_ratio =
 // median / 16.7 ms.
-#include "support/HeadlessTable.h"
+#include "BenchTable.h"
 #include "support/ProgramAreas.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/Renderer.h"
-#include "kit/Trace.h"
 #include "money/CShop.h"
 #include "money/MoneyArea.h"
 
@@ -32,17 +31,10 @@ constexpr int kFrames = 600;
 constexpr double kFrameBudgetMs = 16.7;
 
 void storeOpenStillTable(benchmark::State& state, int width, int height) {
-    kit::TraceSink previous = kit::setTraceSink([](const kit::TraceLine&) {});
-    resetWholeProgram();
-    std::string error;
-    auto app = openHeadlessTable(width, height, error);
-    auto fail = [&](const std::string& why) {
-        app.reset();
-        resetWholeProgram();
-        kit::setTraceSink(previous);
-        state.SkipWithError(why.c_str());
-    };
-    if (!app) return fail(error);
+    BenchTable table(width, height);
+    auto fail = [&](const std::string& why) { state.SkipWithError(why.c_str()); };
+    if (!table.app) return fail(table.error);
+    kit::Application* app = table.app.get();
     auto& input = static_cast<kit::HeadlessBackend&>(app->backend());
     Console& c = *Program::gameCtrl->console;
     CShop* shop = Program::gameCtrl->shopDlg.get();
@@ -101,9 +93,6 @@ void storeOpenStillTable(benchmark::State& state, int width, int height) {
         state.counters["worst_ms"] = times.back();
         state.counters["budget_ratio"] = median / kFrameBudgetMs;
     }
-    app.reset();
-    resetWholeProgram();
-    kit::setTraceSink(previous);
 }
 
 const bool kRegistered = [] {
