@@ -15,12 +15,11 @@
 // the 2D render and the present, which on the headless backend copies the frame for
 // read-back). Reported: the median frame over 600 (timed) frames and budget_ratio = median /
 // 16.7 ms.
-#include "support/HeadlessTable.h"
+#include "BenchTable.h"
 #include "aim/Cue.h"
 #include "aim/DrawSightLine.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
-#include "kit/Trace.h"
 #include "table/CShotTimer.h"
 #include "table/CTable.h"
 
@@ -49,18 +48,11 @@ int ballsMoved(const Console& c, const std::vector<CVector>& before) {
 }
 
 void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
-    kit::TraceSink previous = kit::setTraceSink([](const kit::TraceLine&) {});
-    resetWholeProgram();
-    std::string error;
-    auto app = openHeadlessTable(width, height, error);
     // A set-up that fails is reported, never measured, and leaves a fresh program behind.
-    auto fail = [&](const std::string& why) {
-        app.reset();
-        resetWholeProgram();
-        kit::setTraceSink(previous);
-        state.SkipWithError(why.c_str());
-    };
-    if (!app) return fail(error);
+    BenchTable table(width, height);
+    auto fail = [&](const std::string& why) { state.SkipWithError(why.c_str()); };
+    if (!table.app) return fail(table.error);
+    kit::Application* app = table.app.get();
     kit::HeadlessBackend& input = static_cast<kit::HeadlessBackend&>(app->backend());
     Console& c = *Program::gameCtrl->console;
     TableViewCtrl& view = *Program::gameCtrl->tableView;
@@ -149,9 +141,6 @@ void tableFrame(benchmark::State& state, int width, int height, Balls balls) {
             break;
         }
     }
-    app.reset();
-    resetWholeProgram();
-    kit::setTraceSink(previous);
 }
 
 struct TableBenchmark {

@@ -19,6 +19,13 @@ Matrix Bitmap::drawnMatrix(const Matrix& device) const {
     return m;
 }
 
+bool Bitmap::unchangedByAClip(const Matrix& device) const {
+    // Copied pixel for pixel. Scaled or between pixels, the picture is sampled, and near the
+    // edge of a clip the sampling may round a step apart from the same drawing unclipped.
+    const Matrix m = drawnMatrix(device);
+    return m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
+}
+
 Bitmap::Bitmap(std::shared_ptr<BitmapData> data, std::string pixelSnapping, bool smoothing)
     : pixelSnapping_(std::move(pixelSnapping)), smoothing_(smoothing) {
     setBitmapData(std::move(data));

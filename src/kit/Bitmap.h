@@ -31,7 +31,7 @@ public:
     bool hitContent(Point local) const override;
     void drawContent(DrawContext& ctx) override;
     std::uint64_t drawStamp() const override;
-    bool drawsBoxesOnly() const override { return true; }
+    bool unchangedByAClip(const Matrix& device) const override;
     Matrix drawnMatrix(const Matrix& device) const override;
 
 private:

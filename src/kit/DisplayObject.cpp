@@ -6,6 +6,7 @@
 #include "Scheduler.h"
 #include "Stage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -125,9 +126,15 @@ std::vector<std::shared_ptr<BitmapFilter>> DisplayObject::filters() const {
 }
 
 void DisplayObject::setFilters(const std::vector<std::shared_ptr<BitmapFilter>>& list) {
-    filters_.clear();
-    for (const auto& f : list) if (f) filters_.push_back(f->clone());
-    invalidate();
+    std::vector<std::shared_ptr<BitmapFilter>> next;
+    for (const auto& f : list) if (f) next.push_back(f->clone());
+    // A list assigned anew every frame (a pulsing glow) is a change only on the frames it
+    // draws differently; on the others the subtree's bitmap stays, and nothing is redrawn.
+    const bool alike = next.size() == filters_.size() &&
+                       std::equal(next.begin(), next.end(), filters_.begin(),
+                                  [](const auto& a, const auto& b) { return a->drawsLike(*b); });
+    filters_ = std::move(next);
+    if (!alike) invalidate();
 }
 
 // -- tree -----------------------------------------------------------------------------------------

@@ -111,9 +111,13 @@ public:
     // Anything drawContent reads that no invalidate() reports (a clock, shared pixels);
     // the renderer redraws the object when it changes.
     virtual std::uint64_t drawStamp() const { return 0; }
-    // True when, under a matrix without rotation or skew, drawContent paints only pictures
-    // and filled axis-aligned boxes: then a clip cuts its pixels without changing any of them.
+    // True when, under a matrix without rotation or skew, drawContent paints only filled
+    // axis-aligned boxes: then a clip cuts its pixels without changing any of them.
     virtual bool drawsBoxesOnly() const { return false; }
+    // True when a clip cuts what drawContent paints under `device` without changing any pixel.
+    virtual bool unchangedByAClip(const Matrix& device) const {
+        return drawsBoxesOnly() && device.b == 0 && device.c == 0;
+    }
     // Subtree bounds in the coordinates given by `m` (local → target).
     virtual BoundsBox subtreeBounds(const Matrix& m) const;
     // Does the own content take a point (local coordinates)? Alpha never matters.

@@ -26,11 +26,9 @@ struct Pixels {
     std::uint32_t* row(int y) const { return reinterpret_cast<std::uint32_t*>(data + y * stride); }
 };
 
-// One box-blur pass along a line of n values spaced by `step`; the box is `size` wide.
-void boxBlurLine(float* v, int n, int step, double size, std::vector<float>& tmp) {
-    if (size <= 1 || n <= 0) return;
-    int radius = static_cast<int>(std::floor(size / 2));
-    if (radius < 1) return;
+// One box-blur pass along a line of n values spaced by `step`; the box is 2·radius + 1 wide.
+void boxBlurLine(float* v, int n, int step, int radius, std::vector<float>& tmp) {
+    if (radius < 1 || n <= 0) return;
     tmp.resize(n);
     for (int i = 0; i < n; ++i) tmp[i] = v[i * step];
     double sum = 0;
@@ -42,6 +40,30 @@ void boxBlurLine(float* v, int n, int step, double size, std::vector<float>& tmp
         if (out >= 0) sum -= tmp[out];
         if (in < n) sum += tmp[in];
     }
+}
+
+// What of a glow's settings reaches its pixels, after the clamps: the blur only through the
+// radius of its box, alpha only up to 1.
+struct GlowLook {
+    int radiusX, radiusY, passes, padding;
+    double strength, alpha;
+    std::uint32_t color;
+    bool operator==(const GlowLook&) const = default;
+};
+
+int boxRadius(double blur) {
+    const double b = std::isfinite(blur) ? std::clamp(blur, 0.0, 255.0) : 0.0;
+    return static_cast<int>(std::floor(b / 2));
+}
+
+GlowLook lookOf(const GlowFilter& g) {
+    return {boxRadius(g.blurX),
+            boxRadius(g.blurY),
+            std::clamp(g.quality, 0, 15),
+            g.padding(),
+            std::isfinite(g.strength) ? std::max(g.strength, 0.0) : 0.0,
+            std::isfinite(g.alpha) ? std::clamp(g.alpha, 0.0, 1.0) : 0.0,
+            g.color};
 }
 
 } // namespace
@@ -73,6 +95,11 @@ void ColorMatrixFilter::applyToSurface(cairo_surface_t* surface) const {
     cairo_surface_mark_dirty(surface);
 }
 
+bool ColorMatrixFilter::drawsLike(const BitmapFilter& other) const {
+    const auto* o = dynamic_cast<const ColorMatrixFilter*>(&other);
+    return o && o->matrix_ == matrix_;
+}
+
 // -- GlowFilter -----------------------------------------------------------------------------------
 
 GlowFilter::GlowFilter(std::uint32_t color_, double alpha_, double blurX_, double blurY_, double strength_,
@@ -97,16 +124,13 @@ void GlowFilter::applyToSurface(cairo_surface_t* surface) const {
         const std::uint32_t* row = px.row(y);
         for (int x = 0; x < px.w; ++x) glow[static_cast<std::size_t>(y) * px.w + x] = (row[x] >> 24) / 255.0f;
     }
-    double bx = std::isfinite(blurX) ? std::clamp(blurX, 0.0, 255.0) : 0.0;
-    double by = std::isfinite(blurY) ? std::clamp(blurY, 0.0, 255.0) : 0.0;
+    const GlowLook look = lookOf(*this);
     std::vector<float> tmp;
-    int passes = std::clamp(quality, 0, 15);
-    for (int q = 0; q < passes; ++q) {
-        for (int y = 0; y < px.h; ++y) boxBlurLine(&glow[static_cast<std::size_t>(y) * px.w], px.w, 1, bx, tmp);
-        for (int x = 0; x < px.w; ++x) boxBlurLine(&glow[x], px.h, px.w, by, tmp);
+    for (int q = 0; q < look.passes; ++q) {
+        for (int y = 0; y < px.h; ++y) boxBlurLine(&glow[static_cast<std::size_t>(y) * px.w], px.w, 1, look.radiusX, tmp);
+        for (int x = 0; x < px.w; ++x) boxBlurLine(&glow[x], px.h, px.w, look.radiusY, tmp);
     }
-    double s = std::isfinite(strength) ? std::max(strength, 0.0) : 0.0;
-    double a = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 0.0;
+    const double s = look.strength, a = look.alpha;
     double cr = ((color >> 16) & 0xFF), cg = ((color >> 8) & 0xFF), cb = (color & 0xFF);
     for (int y = 0; y < px.h; ++y) {
         std::uint32_t* row = px.row(y);
@@ -125,6 +149,11 @@ void GlowFilter::applyToSurface(cairo_surface_t* surface) const {
         }
     }
     cairo_surface_mark_dirty(surface);
+}
+
+bool GlowFilter::drawsLike(const BitmapFilter& other) const {
+    const auto* o = dynamic_cast<const GlowFilter*>(&other);
+    return o && lookOf(*o) == lookOf(*this);
 }
 
 } // namespace kit

@@ -38,6 +38,7 @@ struct LayerCache {
     std::uint64_t seenVersion = 0;
     std::uint64_t seenLook = 0;  // its matrix but for whole pixels, and its colour transform
     int stableFrames = 0;
+    int stableNeeded = 0;  // frames it must stay unchanged to earn a bitmap (0: not yet set)
 
     // The renderer pass that last drew, reused or passed by the bitmap.
     std::uint64_t lastSeen = 0;

@@ -20,6 +20,7 @@
 #include "Trace.h"
 #include "View3D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -494,7 +495,7 @@ void Renderer::drawContentAndChildren(DisplayObject& obj, cairo_t* cr, const Mat
     } else {
         cairo_save(cr);
         // Drawing that a clip could alter is drawn whole into the scratch surface.
-        if (damageClip_ && layerDepth_ == 0 && !(obj.drawsBoxesOnly() && device.b == 0 && device.c == 0))
+        if (damageClip_ && layerDepth_ == 0 && !obj.unchangedByAClip(device))
             cairo_reset_clip(cr);
         setCairoMatrix(cr, device);
         DrawContext ctx;
@@ -596,7 +597,7 @@ int descendantsUpTo(const DisplayObject& obj, int limit) {
 } // namespace
 
 bool Renderer::worthALayer(DisplayObject& obj, const Matrix& device, const ColorTransform& ct) {
-    // A subtree earns a bitmap once it has stayed unchanged for a couple of frames and has
+    // A subtree earns a bitmap once it has stayed unchanged for a few frames and has
     // enough inside it that one copy beats drawing each part. Unchanged means its content and
     // what its bitmap is drawn with: a subtree that fades or slides by fractions of a pixel
     // would need a new bitmap every frame, each one a window's worth of memory and drawing
@@ -609,7 +610,17 @@ bool Renderer::worthALayer(DisplayObject& obj, const Matrix& device, const Color
     look.add(device.tx - std::floor(device.tx));
     look.add(device.ty - std::floor(device.ty));
     look.add(ct);
+    if (c.stableNeeded == 0) c.stableNeeded = kStableFramesForLayer;
     if (c.seenVersion != obj.version() || c.seenLook != look.h) {
+        // Each change redraws the subtree's whole box twice: once as it loses its bitmap and
+        // once as it earns the next. A subtree that loses its bitmap soon after earning it
+        // keeps changing (a pulsing glow, a count every second): it waits twice as long each
+        // time, until it no longer earns one between its changes and each change redraws only
+        // what changed. One that kept its bitmap for long starts over.
+        if (c.stableFrames > c.stableNeeded)
+            c.stableNeeded = c.stableFrames - c.stableNeeded <= kQuickLossFrames
+                                 ? std::min(2 * c.stableNeeded, kMostStableFramesForLayer)
+                                 : kStableFramesForLayer;
         c.seenVersion = obj.version();
         c.seenLook = look.h;
         c.stableFrames = 0;
@@ -618,10 +629,12 @@ bool Renderer::worthALayer(DisplayObject& obj, const Matrix& device, const Color
         c.reset();
         return false;
     }
-    if (c.stableFrames < kStableFramesForLayer) {
+    if (c.stableFrames < c.stableNeeded) {
         ++c.stableFrames;
         return false;
     }
+    // Counting on tells how long the bitmap was kept.
+    if (c.stableFrames < kQuickLossFrames + kMostStableFramesForLayer + 1) ++c.stableFrames;
     return descendantsUpTo(obj, kDescendantsForLayer) >= kDescendantsForLayer;
 }
 

@@ -22,9 +22,10 @@
 // surface the renderer keeps, skipping subtrees that lie wholly outside the rectangles,
 // and the rectangles are then copied onto the target. A clip may shift an anti-aliased
 // pixel of a curve or a slanted edge by one step (cairo rasterises a clipped path
-// differently), so only drawing that cannot change under a clip (pictures, cached layers,
-// filled upright boxes) is clipped to the damage; anything else is drawn whole into the
-// scratch, where pixels outside the rectangles do not matter. Cached layers are sized by
+// differently), and so may a picture that is scaled or lies between pixels (it is sampled),
+// so only drawing that cannot change under a clip (pictures copied pixel for pixel, cached
+// layers, filled upright boxes) is clipped to the damage; anything else is drawn whole into
+// the scratch, where pixels outside the rectangles do not matter. Cached layers are sized by
 // the whole surface, never the clip. So a partial frame has the very bytes a full one has.
 // lastDamage() tells the backend which rectangles to show.
 //
@@ -105,6 +106,10 @@ private:
     static cairo_surface_t* passingBitmap(cairo_format_t format, int width, int height);
 
     static constexpr int kStableFramesForLayer = 2;
+    // A subtree that loses its bitmap within kQuickLossFrames of earning it waits twice as
+    // long for the next, up to kMostStableFramesForLayer frames.
+    static constexpr int kQuickLossFrames = 60;
+    static constexpr int kMostStableFramesForLayer = 64;
     // Bitmaps no frame has drawn or passed by for this many frames are let go (LayerCache);
     // the check runs every kPassesBetweenSweeps frames.
     static constexpr std::uint64_t kPassesUnseenKept = 180;

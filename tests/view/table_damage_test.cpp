@@ -9,16 +9,13 @@
 // which subtrees earn a layer follows from what each renderer has seen, and a layer's
 // compositing may round a pixel apart from drawing it directly.)
 #include "support/HeadlessTable.h"
+#include "support/FrameDigest.h"
 
-#include "kit/Digest.h"
 #include "kit/Renderer.h"
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,23 +31,6 @@ struct Road {
     int partial = 0;                    // frames drawn in parts, neither whole nor untouched
     int restFrames = 0;
 };
-
-std::uint64_t digestOf(cairo_surface_t* s) {
-    cairo_surface_flush(s);
-    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const unsigned char* p = cairo_image_surface_get_data(s);
-    kit::Digest d;
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* row = p + std::ptrdiff_t(y) * stride;
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t pixel;
-            std::memcpy(&pixel, row + x * 4, 4);
-            d.add(std::uint64_t(pixel));
-        }
-    }
-    return d.h;
-}
 
 // Opens the table, settles it, strikes every ball and plays to a few frames after the rest.
 // Compared: each frame of the break's start, then every 16th (a stale pixel stays until it is
@@ -78,7 +58,7 @@ Road playBreak(Size size, bool tracking, std::string& error) {
             error = "no frame kept at frame " + std::to_string(frame);
             break;
         }
-        road.frames.push_back(digestOf(backend.frame()));
+        road.frames.push_back(frameDigest(backend.frame()));
         road.frameNumbers.push_back(frame);
     }
     app.reset();
