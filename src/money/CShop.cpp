@@ -8,7 +8,9 @@
 #include "money/CCueChanger.h"
 #include "money/CShopChanger.h"
 #include "money/MoneyContext.h"
+#include "base/ClearPlace.h"
 #include "base/Geometry.h"
+#include "table/CGameCtrl.h"
 #include "ui/WidgetArt.h"
 
 #include <algorithm>
@@ -97,14 +99,32 @@ void CShop::FitPages() {
     const double room = ctx_.geometry.TABLE_YOS + ctx_.geometry.TABLE_CLOTH_HEIGHT - pos_indent - 4 * s;
     const CShopChanger& last = *_clothChanger;
     const double bottom = last.y() + last.downArrow_spr->y() + last.downArrow_spr->height();
-    if (room <= 0 || bottom <= room) return;
-    const double k = room / bottom;
-    for (const auto& [page, y] : {std::pair{static_cast<CShopChanger*>(_cueChanger.get()), 20.0},
-                                  std::pair{static_cast<CShopChanger*>(_clothChanger.get()), clothPageY_}}) {
-        page->setScaleX(k);
-        page->setScaleY(k);
-        page->setX(_width * (1 - k) / 2);
-        page->setY(y * k);
+    const auto scaleTo = [&](double k) {
+        for (const auto& [page, y] : {std::pair{static_cast<CShopChanger*>(_cueChanger.get()), 20.0},
+                                      std::pair{static_cast<CShopChanger*>(_clothChanger.get()), clothPageY_}}) {
+            page->setScaleX(k);
+            page->setScaleY(k);
+            page->setX(_width * (1 - k) / 2);
+            page->setY(y * k);
+        }
+    };
+    double k = room > 0 && bottom > room ? room / bottom : 1;
+    if (k < 1) scaleTo(k);
+    // Nor onto the widgets in the table's top corners (the invitations panel with its Send
+    // Invites, the player-list button), which a page's wide picture reaches in a window of the
+    // table's proportion: smaller again, a step at a time, while they meet. The pages hang from
+    // the tab, so they keep their middle and the corner widgets keep their place.
+    cornersSeen_ = ctx_.game ? ctx_.game->CornerWidgetsIn(*this) : std::vector<kit::Rectangle>{};
+    if (cornersSeen_.empty()) return;
+    constexpr double kSmallest = 0.6;
+    while (k > kSmallest) {
+        const std::vector<kit::Rectangle> parts = RestingParts(*this);
+        const bool meets = std::any_of(parts.begin(), parts.end(), [this](const kit::Rectangle& p) {
+            return clearplace::meetsAny(p, cornersSeen_);
+        });
+        if (!meets) return;
+        k = std::max(kSmallest, k - 0.02);
+        scaleTo(k);
     }
 }
 
@@ -223,12 +243,18 @@ void CShop::Process() {
     tab_spr->setAlpha(1);
     _cueChanger->Process();
     _clothChanger->Process();
+    // The invitations panel shows and goes with the game's state, the store open or not.
+    if (ctx_.game && ctx_.game->CornerWidgetsIn(*this) != cornersSeen_) FitPages();
     Slide();
 }
 
 std::vector<kit::Rectangle> CShop::PageBoxes(const kit::DisplayObject& space) const {
+    if (!bShow && !surface->visible()) return {};
+    return RestingParts(space);
+}
+
+std::vector<kit::Rectangle> CShop::RestingParts(const kit::DisplayObject& space) const {
     std::vector<kit::Rectangle> boxes;
-    if (!bShow && !surface->visible()) return boxes;
     // The panel is unscaled inside the store: a slide is a shift of y (a picture's, of y at its
     // page's scale).
     const double panelDy = pos_indent - surface->y();

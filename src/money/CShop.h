@@ -78,9 +78,13 @@ private:
     // table view is bounded by its height, so the open panel ends at the view's bottom at most.
     double PanelHeight() const;
     bool LevelSuffices() const;
-    // The pages at their places, made smaller where they would reach past the table's cloth.
+    // The pages at their places, made smaller where they would reach past the table's cloth
+    // or onto the widgets in the table's top corners.
     void FitPages();
     double clothPageY_ = 0;  // the cloth page's y at full size
+    std::vector<kit::Rectangle> cornersSeen_;  // the corner widgets the pages were fitted to
+    // PageBoxes whether the store is open or not.
+    std::vector<kit::Rectangle> RestingParts(const kit::DisplayObject& space) const;
     void ShowTab(const std::shared_ptr<kit::Bitmap>& picture);
     void Slide();
 };

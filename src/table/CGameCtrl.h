@@ -256,6 +256,9 @@ public:
 private:
     // The status text kept clear of the balls, the game's buttons, Stand and the level bar.
     void KeepStatusClear();
+    // The second line ("... has just clicked Start", a rack's or a match's result) from its
+    // own place, and where an open store's pages lie there, clear of them as the status is.
+    void KeepSubClear();
     std::array<double, 3> standSeen_{};  // Stand's x, y and visibility when the status was placed
     // The store's pages and the buttons' panel when they were last placed clear of each other.
     std::vector<kit::Rectangle> storeSeen_;

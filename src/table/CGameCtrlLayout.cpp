@@ -295,9 +295,27 @@ void CGameCtrl::FollowStand() {
     KeepStatusClear();
 }
 
+void CGameCtrl::KeepSubClear() {
+    FontEngine* sub = tableView ? engine(tableView->TableInfoTextSub) : nullptr;
+    kit::DisplayObjectContainer* to = sub ? sub->parent() : nullptr;
+    if (!to || !console || !sub->exists(0)) return;
+    const FontEngineObj& slot = *sub->obj[0];
+    sub->SetPosition(slot.anchorX, slot.anchorY, 0);
+    // Only an open store's pages move it: it shows for a few seconds, and where nothing of the
+    // store lies there it keeps the place the table's rule gives it.
+    std::vector<kit::Rectangle> keepClear = ShopPagesIn(*to);
+    if (keepClear.empty()) return;
+    for (const kit::DisplayObject* o : {static_cast<const kit::DisplayObject*>(tableView->gameButtons.get()),
+                                        static_cast<const kit::DisplayObject*>(standButton.get()), levelBar.lock().get()})
+        if (o && o->visible() && o->stage()) keepClear.push_back(o->getBounds(to));
+    keepClearOfBalls(ctx_.geometry, *sub, *console, keepClear, CornerWidgetsIn(*to));
+}
+
 void CGameCtrl::KeepStatusClear() {
     FontEngine* info = engine(tableView->TableInfoText);
     if (standButton) standSeen_ = {standButton->x(), standButton->y(), standButton->visible() ? 1.0 : 0.0};
+    // The second line first: the status keeps clear of it where it lands.
+    KeepSubClear();
     if (!info || !console) return;
     // Nor over the game's buttons, which show beside it before a start, an open store's pages,
     // the Stand button and
@@ -331,7 +349,7 @@ void CGameCtrl::FollowStore() {
     if (buttons) buttons->Place();
     FontEngine* info = engine(tableView->TableInfoText);
     const FontEngineObj* slot = info && info->exists(0) ? info->obj[0].get() : nullptr;
-    if (!slot) return;
+    if (!slot) return KeepSubClear();
     // From the status's own place again, then clear of the pages and of the buttons' new place.
     info->SetPosition(slot->anchorX, slot->anchorY, 0);
     KeepStatusClear();

@@ -19,6 +19,7 @@
 #include "table/CGameButtons.h"
 #include "chat/CChatEdit.h"
 #include "view/DrawTable.h"
+#include "lobby/CGamesRemaining.h"
 #include "lobby/CLevel.h"
 #include "ui/FontEngine.h"
 
@@ -127,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StoreLayoutAtSize, ::testing::Values(Size{950, 7
 
 // With both seats taken before the start, the open store's pages and what the table shows meet
 // nowhere: each page's name, picture, arrows and button against the game's four buttons, Stand
-// on the bottom rail, the table's status and the level bar's text, which stay shown. Closed again, the buttons are back
+// on the bottom rail, the table's status, the level bar's text and the games-remaining panel's
+// Send Invites, which stay shown. Closed again, the buttons are back
 // centred over the table.
 class StorePagesClear : public StoreLayout {
 protected:
@@ -152,7 +154,8 @@ protected:
                 {"Find Match", b.gameSearch_spr.get()},
                 {"Stand", game().standButton.get()},
                 {"the status", tableView().TableInfoText->field(0)},
-                {"the level bar's text", game().myLevel->level_tf.get()}};
+                {"the level bar's text", game().myLevel->level_tf.get()},
+                {"Send Invites", game().gamesremaining->sendinvites_spr.get()}};
     }
 };
 
@@ -183,6 +186,30 @@ TEST_P(StorePagesClearAtSize, TheOpenStoresPagesMeetNoneOfTheTablesButtonsAndTex
     for (int i = 0; i < 600 && shop().surface->visible(); ++i) frames();
     frames();
     EXPECT_TRUE(same(onStage(*tableView().gameButtons), centred)) << "the buttons are back over the table's middle";
+}
+
+// The second centre line that shows for a while when the opponent presses Start comes with the
+// store already open: it shows whole, clear of every page part, and the status stays clear of it.
+TEST_P(StorePagesClearAtSize, TheOpponentsPressLineLiesClearOfTheOpenStoresPages) {
+    seatedBeforeTheStart();
+    openStore();
+    frames(2);
+    receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, 1, 1, 4));
+    frames();
+    const kit::TextField* line = tableView().TableInfoTextSub->field(0);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->text(), "Bob has just clicked Start");
+    savePicture("store_open_start_pressed_" + sizeName(GetParam()));
+
+    const auto pages = pageParts();
+    ASSERT_GE(pages.size(), 8u) << "both pages show their names, pictures and arrows";
+    const Box box = onStage(*line);
+    EXPECT_TRUE(shown(*line)) << "the line is hidden while the store is open";
+    EXPECT_TRUE(box.inside(tableViewBox())) << "the line " << box << " leaves the table view";
+    for (const auto& [page, pageBox] : pages)
+        EXPECT_FALSE(box.overlaps(pageBox)) << "the line " << box << " meets " << page << " " << pageBox;
+    for (const auto& [what, part] : tableParts())
+        EXPECT_FALSE(box.overlaps(onStage(*part))) << "the line " << box << " meets " << what << " " << onStage(*part);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StorePagesClearAtSize,
