@@ -122,10 +122,10 @@ const std::vector<KeepClear>& keptClear() {
         // The second centre line ("... has just clicked Start") while it shows.
         {"TableInfoTextSub/", "_cueChanger/", "the table's second line stands clear of the store's cue page"},
         {"TableInfoTextSub/", "_clothChanger/", "the table's second line stands clear of the store's cloth page"},
-        // The widgets in the table's top corners: the invitations panel with Send Invites and
+        // The buttons in the table's top corners: the invitations panel's Send Invites and
         // the player-list button.
-        {"gamesremaining/", "_cueChanger/", "the invitations panel stands clear of the store's cue page"},
-        {"gamesremaining/", "_clothChanger/", "the invitations panel stands clear of the store's cloth page"},
+        {"sendinvites_spr", "_cueChanger/", "Send Invites stands clear of the store's cue page"},
+        {"sendinvites_spr", "_clothChanger/", "Send Invites stands clear of the store's cloth page"},
         {"upsize_spr", "_cueChanger/", "the player-list button stands clear of the store's cue page"},
         {"upsize_spr", "_clothChanger/", "the player-list button stands clear of the store's cloth page"},
     };
