@@ -1,5 +1,6 @@
 #include "lobby/CLevel.h"
 
+#include "base/ClearPlace.h"
 #include "base/Geometry.h"
 #include "base/Levels.h"
 #include "lobby/LobbyContext.h"
@@ -27,12 +28,19 @@ const kit::DisplayObject* CLevel::standButton() const {
     return game ? game->standButton.get() : nullptr;
 }
 
+std::vector<kit::Rectangle> CLevel::storePages() const {
+    const CGameCtrl* game = context.game.get();
+    return game && parent() == game ? game->ShopPagesIn(*this) : std::vector<kit::Rectangle>{};
+}
+
 void CLevel::OnEnterFrame(kit::Event&) {
-    // The table places Stand after a match or a seat change without telling the lobby; the
-    // text follows the button the frame it moved.
+    // The table places Stand after a match or a seat change, and the store its pages as it
+    // opens and closes, without telling the lobby; the text follows them the frame they moved.
+    if (!level_tf || level_tf->text().empty()) return;
     const kit::DisplayObject* stand = standButton();
-    if (!stand || !level_tf || level_tf->text().empty()) return;
-    if (stand->x() == standSeen_[0] && stand->y() == standSeen_[1] && stand->visible() == (standSeen_[2] != 0)) return;
+    const bool standMoved = stand && (stand->x() != standSeen_[0] || stand->y() != standSeen_[1] ||
+                                      stand->visible() != (standSeen_[2] != 0));
+    if (!standMoved && storePages() == storeSeen_) return;
     Show(level, level_progress);
 }
 
@@ -84,8 +92,7 @@ void CLevel::Build() {
     levelMask->setX(-300);
     level_progress_bmp->setMask(levelMask);
 
-    // The text keeps its object through a rebuild: others hold it (the store hides it where an
-    // open page reaches it).
+    // The text keeps its object through a rebuild: others may hold it.
     if (!level_tf) level_tf = kit::TextField::create();
     level_tf->setDefaultTextFormat(LobbyText::Format("Arial Bold", LobbyText::FontSize(12, s), 0xFFFFFF));
     level_tf->setAutoSize("left");
@@ -134,5 +141,15 @@ void CLevel::Show(int lvl, double progress) {
             level_tf->setX(leftOfStand ? s.x - gap - t.width : s.right() + gap);
         }
     }
+    // Nor under an open store's pages, which reach the rail in a window whose table is bounded
+    // by its height: along the rail to the nearest place beside them, clear of Stand too.
+    storeSeen_ = storePages();
+    if (storeSeen_.empty()) return;
+    std::vector<kit::Rectangle> obstacles = storeSeen_;
+    if (stand && stand->visible() && parent() && stand->parent() == parent()) obstacles.push_back(stand->getBounds(this));
+    const kit::Rectangle t = level_tf->getBounds(this);
+    if (!clearplace::meetsAny(t, obstacles)) return;
+    if (const auto clearX = clearplace::nearestClearX(t, obstacles, -x(), g._tableWidth - x(), 4 * g.gameScale))
+        level_tf->setX(level_tf->x() + *clearX - t.x);
 }
 

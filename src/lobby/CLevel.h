@@ -10,6 +10,7 @@
 #include "kit/TextField.h"
 
 #include <array>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,10 @@ private:
     void OnEnterFrame(kit::Event& e);
     const kit::DisplayObject* standButton() const;
     std::array<double, 3> standSeen_{};  // Stand's x, y and visibility when the text was placed
+    // An open store's pages on the table screen, in this bar's coordinates (none while it is
+    // closed or off a table), and as they were when the text was placed.
+    std::vector<kit::Rectangle> storePages() const;
+    std::vector<kit::Rectangle> storeSeen_;
     double builtFor_[3] = {0, 0, 0};  // the window's width and the two widgets' scales
 };
 

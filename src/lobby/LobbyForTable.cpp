@@ -122,6 +122,7 @@ void LobbyForTable::TableScreenMade(CGameCtrl& game) {
     panel->setY(30);
     panel->setVisible(false);
     game.addChild(panel);
+    game.gamesRemainingPanel = panel;
 }
 
 void LobbyForTable::TableScreenPlaced(const TableLobbyNeeds::TableScreenPlace& layout) {

@@ -8,13 +8,14 @@
 #include "money/CCueChanger.h"
 #include "money/CShopChanger.h"
 #include "money/MoneyContext.h"
+#include "base/ClearPlace.h"
 #include "base/Geometry.h"
 #include "table/CGameCtrl.h"
-#include "table/TableViewCtrl.h"
-#include "ui/FontEngine.h"
 #include "ui/WidgetArt.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 CShop::CShop(MoneyContext& ctx, int access_level) : access_level(access_level), ctx_(ctx) {
     setName("shopDlg");
@@ -76,8 +77,55 @@ void CShop::Build() {
     _cueChanger->setY(20);
     surface->addChild(_cueChanger);
     _clothChanger = std::make_shared<CClothChanger>(ctx_, _width, _height);
-    _clothChanger->setY(_cueChanger->y() + _cueChanger->height() + 50);
+    clothPageY_ = _cueChanger->y() + _cueChanger->height() + 50;
+    _clothChanger->setY(clothPageY_);
     surface->addChild(_clothChanger);
+    FitPages();
+}
+
+void CShop::FitPages() {
+    const double s = ctx_.geometry.gameScale;
+    for (const auto& [page, y] : {std::pair{static_cast<CShopChanger*>(_cueChanger.get()), 20.0},
+                                  std::pair{static_cast<CShopChanger*>(_clothChanger.get()), clothPageY_}}) {
+        page->setScaleX(1);
+        page->setScaleY(1);
+        page->setX(0);
+        page->setY(y);
+    }
+    // The pages are drawn at the widgets' scale, which follows the window's width; in a window
+    // wider than the table's proportion they run taller than the table's cloth, onto the bottom
+    // rail with its seat names, Stand and level bar. There they are made smaller, centred, to
+    // end above the rail.
+    const double room = ctx_.geometry.TABLE_YOS + ctx_.geometry.TABLE_CLOTH_HEIGHT - pos_indent - 4 * s;
+    const CShopChanger& last = *_clothChanger;
+    const double bottom = last.y() + last.downArrow_spr->y() + last.downArrow_spr->height();
+    const auto scaleTo = [&](double k) {
+        for (const auto& [page, y] : {std::pair{static_cast<CShopChanger*>(_cueChanger.get()), 20.0},
+                                      std::pair{static_cast<CShopChanger*>(_clothChanger.get()), clothPageY_}}) {
+            page->setScaleX(k);
+            page->setScaleY(k);
+            page->setX(_width * (1 - k) / 2);
+            page->setY(y * k);
+        }
+    };
+    double k = room > 0 && bottom > room ? room / bottom : 1;
+    if (k < 1) scaleTo(k);
+    // Nor onto the widgets in the table's top corners (the invitations panel with its Send
+    // Invites, the player-list button), which a page's wide picture reaches in a window of the
+    // table's proportion: smaller again, a step at a time, while they meet. The pages hang from
+    // the tab, so they keep their middle and the corner widgets keep their place.
+    cornersSeen_ = ctx_.game ? ctx_.game->CornerWidgetsIn(*this) : std::vector<kit::Rectangle>{};
+    if (cornersSeen_.empty()) return;
+    constexpr double kSmallest = 0.6;
+    while (k > kSmallest) {
+        const std::vector<kit::Rectangle> parts = RestingParts(*this);
+        const bool meets = std::any_of(parts.begin(), parts.end(), [this](const kit::Rectangle& p) {
+            return clearplace::meetsAny(p, cornersSeen_);
+        });
+        if (!meets) return;
+        k = std::max(kSmallest, k - 0.02);
+        scaleTo(k);
+    }
 }
 
 void CShop::Resize(double width, double clearOf, double roomEnd, double pocketLeft, double pocketRight) {
@@ -120,6 +168,8 @@ void CShop::Resize(double width, double clearOf, double roomEnd, double pocketLe
         levelReq->setAlpha(hintAlpha);
         if (bShow) Show(true);
     }
+    // The table's cloth may have changed its height without the widgets' scale.
+    FitPages();
     // The tab at its built size, from its place on the panel's middle as built (the pages may
     // reach wider than the panel); the pocket may move it below.
     tab_spr->setScaleX(0.8 * builtScale);
@@ -193,52 +243,40 @@ void CShop::Process() {
     tab_spr->setAlpha(1);
     _cueChanger->Process();
     _clothChanger->Process();
+    // The invitations panel shows and goes with the game's state, the store open or not.
+    if (ctx_.game && ctx_.game->CornerWidgetsIn(*this) != cornersSeen_) FitPages();
     Slide();
-    KeepTableTextsClear();
 }
 
-void CShop::KeepTableTextsClear() {
-    // The pages' names and arrows where they lie on the stage while the panel shows.
-    std::vector<kit::Rectangle> pageParts;
-    kit::Stage* onStage = stage();
-    if (onStage && surface->visible())
-        for (const CShopChanger* page :
-             {static_cast<const CShopChanger*>(_cueChanger.get()), static_cast<const CShopChanger*>(_clothChanger.get())})
-            for (const kit::DisplayObject* part : {static_cast<const kit::DisplayObject*>(page->info_tf.get()),
-                                                   static_cast<const kit::DisplayObject*>(page->upArrow_spr.get()),
-                                                   static_cast<const kit::DisplayObject*>(page->downArrow_spr.get())})
-                if (part && part->visible()) pageParts.push_back(part->getBounds(onStage));
-    const auto meets = [&](const kit::TextField& f) {
-        const kit::Rectangle r = f.getBounds(onStage);
-        for (const kit::Rectangle& p : pageParts)
-            if (r.x < p.right() && p.x < r.right() && r.y < p.bottom() && p.y < r.bottom()) return true;
-        return false;
-    };
-    // A centre text under a page's name or arrow would read as one line with it ("Waiting
-    // fo1. Bluer"): it is not drawn while they meet, and shows again once they part.
-    std::vector<std::weak_ptr<kit::TextField>> stillHidden;
-    for (const auto& weak : hiddenTexts_)
-        if (const auto f = weak.lock()) {
-            if (onStage && f->stage() && meets(*f)) stillHidden.push_back(f);
-            else f->setVisible(true);
+std::vector<kit::Rectangle> CShop::PageBoxes(const kit::DisplayObject& space) const {
+    if (!bShow && !surface->visible()) return {};
+    return RestingParts(space);
+}
+
+std::vector<kit::Rectangle> CShop::RestingParts(const kit::DisplayObject& space) const {
+    std::vector<kit::Rectangle> boxes;
+    // The panel is unscaled inside the store: a slide is a shift of y (a picture's, of y at its
+    // page's scale).
+    const double panelDy = pos_indent - surface->y();
+    for (const CShopChanger* page :
+         {static_cast<const CShopChanger*>(_cueChanger.get()), static_cast<const CShopChanger*>(_clothChanger.get())}) {
+        const std::pair<const kit::DisplayObject*, double> parts[] = {
+            {page->info_tf.get(), 0},
+            {page->upArrow_spr.get(), 0},
+            {page->downArrow_spr.get(), 0},
+            {page->holder.get(), page->holder ? (page->yPosStart - page->holder->y()) * page->scaleY() : 0},
+            {page->button_spr.get(), 0}};
+        for (const auto& [part, dy] : parts) {
+            if (!part || !part->visible()) continue;
+            kit::Rectangle r = part->getBounds(this);
+            if (r.isEmpty()) continue;
+            r.y += panelDy + dy;
+            const kit::Point a = space.globalToLocal(localToGlobal({r.x, r.y}));
+            const kit::Point b = space.globalToLocal(localToGlobal({r.right(), r.bottom()}));
+            boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
         }
-    hiddenTexts_ = std::move(stillHidden);
-    CGameCtrl* game = ctx_.game.get();
-    TableViewCtrl* view = game ? game->tableView.get() : nullptr;
-    if (!view || pageParts.empty()) return;
-    const auto hideIfMet = [&](const std::shared_ptr<kit::TextField>& f) {
-        if (!f || !f->visible() || !f->stage() || !meets(*f)) return;
-        f->setVisible(false);
-        hiddenTexts_.push_back(f);
-    };
-    for (FontEngine* texts : {view->TableInfoText.get(), view->TableInfoTextSub.get()})
-        if (texts)
-            for (const auto& slot : texts->obj) hideIfMet(slot ? slot->str : nullptr);
-    // The level bar's text on the rail, which the open panel's lowest arrow reaches in a window
-    // whose table is bounded by its height.
-    if (const auto bar = std::dynamic_pointer_cast<const kit::DisplayObjectContainer>(game->levelBar.lock()))
-        for (int i = 0; i < bar->numChildren(); ++i)
-            hideIfMet(std::dynamic_pointer_cast<kit::TextField>(bar->getChildAt(i)));
+    }
+    return boxes;
 }
 
 void CShop::Slide() {

@@ -6,8 +6,8 @@
 // hover fades in the "Level N required" hint.
 //
 // The table screen steps it every frame at a table (Process) and lays it out on resizes
-// (Resize). Others close it with Show(false): the shared controller on a press outside the
-// store.
+// (Resize), and asks where its pages rest open (PageBoxes) to keep its own widgets clear of
+// them. Others close it with Show(false): the shared controller on a press outside the store.
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
@@ -56,6 +56,12 @@ public:
     // its right where the left has no room before the bet button.
     void Resize(double width, double clearOf, double roomEnd, double pocketLeft = 0, double pocketRight = 0);
 
+    // What the pages show (each one's name, picture, arrows and button) where they rest with
+    // the store open, in `space`'s coordinates: from the moment it opens until it has slid
+    // away again, so what keeps clear of them moves once and not with each frame of a slide or
+    // of a page's step. None while it is closed and gone.
+    std::vector<kit::Rectangle> PageBoxes(const kit::DisplayObject& space) const;
+
     void OnTabClick(kit::MouseEvent& e);
     void OnTabMouseOver(kit::MouseEvent& e);
     void OnTabMouseOut(kit::MouseEvent& e);
@@ -68,14 +74,17 @@ private:
     void Build();
     // The tab at `tabX` on the store, the level hint centred under it.
     void placeTab(double tabX);
-    // Hides the table's centre texts that a shown page's name or arrow meets, and shows again
-    // those it hid that no page part meets any more.
-    void KeepTableTextsClear();
-    std::vector<std::weak_ptr<kit::TextField>> hiddenTexts_;
     // 500 at the game scale; in a wide window the scale follows the window's width while the
     // table view is bounded by its height, so the open panel ends at the view's bottom at most.
     double PanelHeight() const;
     bool LevelSuffices() const;
+    // The pages at their places, made smaller where they would reach past the table's cloth
+    // or onto the widgets in the table's top corners.
+    void FitPages();
+    double clothPageY_ = 0;  // the cloth page's y at full size
+    std::vector<kit::Rectangle> cornersSeen_;  // the corner widgets the pages were fitted to
+    // PageBoxes whether the store is open or not.
+    std::vector<kit::Rectangle> RestingParts(const kit::DisplayObject& space) const;
     void ShowTab(const std::shared_ptr<kit::Bitmap>& picture);
     void Slide();
 };

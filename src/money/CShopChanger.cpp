@@ -37,6 +37,7 @@ void StepLevelHint(CLevelRequired& hint, bool hovered) {
 CShopChanger::CShopChanger(MoneyContext& ctx, double width, double height)
     : _width(width), _height(height), ctx_(ctx) {
     holder = kit::Sprite::create();
+    holder->setName("holder");
 }
 
 CShopChanger::~CShopChanger() = default;

@@ -152,6 +152,11 @@ void MoneyArea::MatchOver(int bet, int toX, int toY) {
 
 bool MoneyArea::ShopShown() const { return ctx_.game && ctx_.game->shopDlg && ctx_.game->shopDlg->bShow; }
 
+std::vector<kit::Rectangle> MoneyArea::ShopPageBoxes(const kit::DisplayObject& space) const {
+    if (!ctx_.game || !ctx_.game->shopDlg) return {};
+    return ctx_.game->shopDlg->PageBoxes(space);
+}
+
 // ---- money's panels on the table screen ---------------------------------------------------------------
 
 void MoneyArea::TableScreenMade(CGameCtrl& game) {

@@ -11,14 +11,17 @@
 #include "kit/Assets.h"
 #include "kit/Trace.h"
 #include "view/AssetPicture.h"
+#include "base/ClearPlace.h"
 #include "base/DisplayOptions.h"
 #include "base/Geometry.h"
 #include "sim/SimConfig.h"
 #include "table/TableContext.h"
 #include "table/TableDialogs.h"
 #include "table/TableLobbyNeeds.h"
+#include "table/TableMoneyNeeds.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -141,9 +144,25 @@ void CGameButtons::Resize() {
     gameStartHelperMsg->setY(gameStart_spr->y() - gameStartHelperMsg->height());
     if (m_width > 0) {
         m_width = static_cast<int>(gameStart_spr->width());
-        setX((ctx_.geometry._tableWidth - m_width) / 2);
-        setY(100 * ctx_.geometry._scaleFactor);
+        Place();
     }
+}
+
+void CGameButtons::Place() {
+    const Geometry& g = ctx_.geometry;
+    setX((g._tableWidth - m_width) / 2);
+    setY(100 * g._scaleFactor);
+    const kit::DisplayObjectContainer* space = parent();
+    if (!space) return;
+    std::vector<kit::Rectangle> clearOf = ctx_.money.shopPageBoxes(*space);
+    if (clearOf.empty()) return;
+    if (const CGameCtrl* game = ctx_.game.get()) {
+        const std::vector<kit::Rectangle> corners = game->CornerWidgetsIn(*space);
+        clearOf.insert(clearOf.end(), corners.begin(), corners.end());
+    }
+    // The buttons' own column: the hidden hint above start does not count.
+    const kit::Rectangle column{x(), y(), double(m_width), gameSearch_spr->y() + gameSearch_spr->height()};
+    if (const auto clearX = clearplace::nearestClearX(column, clearOf, 0, g._tableWidth, 10 * g.gameScale)) setX(*clearX);
 }
 
 void CGameButtons::Listeners(bool on) {

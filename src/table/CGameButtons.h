@@ -11,6 +11,8 @@
 // A button is enabled at alpha 1 and disabled below it; a disabled practice button also takes
 // no pointer, the others stay pointer-active so that their handlers can answer the disabled
 // state (start shows the hint).
+//
+// The table-screen controller places it again (Place) when an open store's pages change.
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
@@ -34,8 +36,12 @@ public:
     void ShowGameSearch(bool bShow);
     // The frame step: the panel's fade and the hint's.
     void Process();
-    // Lays the buttons out at the current scale and centres the panel over the table.
+    // Lays the buttons out at the current scale and centres the panel over the table (Place).
     void Resize();
+    // Centred over the table near its top; where an open store's pages lie there, beside
+    // them, nearest first, in the same rows: the store is what the player just opened, and
+    // its pages hang from its tab, so the column makes way and keeps every button usable.
+    void Place();
     void DestroyEventListeners();
 
     void OnGameStartMouseOver(kit::MouseEvent& e);

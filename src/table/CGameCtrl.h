@@ -90,6 +90,8 @@ public:
     // The level bar as this screen's own texts see it, a widget to keep clear of: set with
     // myLevel by its maker, as this screen cannot know its kind.
     std::weak_ptr<const kit::DisplayObject> levelBar;
+    // The games-remaining panel likewise, a widget that what makes way for the store avoids.
+    std::weak_ptr<const kit::DisplayObject> gamesRemainingPanel;
     std::shared_ptr<CBetCtrl> betDlg;
     std::shared_ptr<CShop> shopDlg;
     std::shared_ptr<CShotTimer> shotTimer;
@@ -168,6 +170,16 @@ public:
     // The status placed again, clear of Stand, when Stand moved or showed since it was placed
     // (after a match, a seat change): once a frame.
     void FollowStand();
+    // The game's buttons and the status placed again, clear of an open store's pages, when
+    // the store opened, closed or its pages changed since they were placed: once a frame.
+    void FollowStore();
+    // Where an open store's pages lie, in `space`'s coordinates (none while it is closed): what
+    // the table screen's texts keep clear of, the level bar's among them.
+    std::vector<kit::Rectangle> ShopPagesIn(const kit::DisplayObject& space) const;
+    // The widgets in the table view's corners (the games-remaining panel with its invitations,
+    // the player-list button), in `space`'s coordinates: what makes way for the store sideways
+    // does not land on them.
+    std::vector<kit::Rectangle> CornerWidgetsIn(const kit::DisplayObject& space) const;
 
     // ---- incoming table messages ------------------------------------------------------------------------------
     // Each takes one whole server message (id and code first). The frame step runs first, so
@@ -251,7 +263,13 @@ public:
 private:
     // The status text kept clear of the balls, the game's buttons, Stand and the level bar.
     void KeepStatusClear();
+    // The second line ("... has just clicked Start", a rack's or a match's result) from its
+    // own place, and where an open store's pages lie there, clear of them as the status is.
+    void KeepSubClear();
     std::array<double, 3> standSeen_{};  // Stand's x, y and visibility when the status was placed
+    // The store's pages and the buttons' panel when they were last placed clear of each other.
+    std::vector<kit::Rectangle> storeSeen_;
+    const kit::DisplayObject* storeButtonsSeen_ = nullptr;
     // Puts the set-up panel on top of its layer, above whatever was added after it.
     void raiseSetupDlg();
     // Builds the set-up panel again at the game scale in force, in the old one's place and state.

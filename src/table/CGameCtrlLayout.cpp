@@ -3,6 +3,7 @@
 #include "table/CGameCtrl.h"
 #include "table/CGameCtrlInternal.h"
 
+#include "base/ClearPlace.h"
 #include "base/Geometry.h"
 #include "comms/Users.h"
 #include "sim/Ball.h"
@@ -53,36 +54,56 @@ void followTable(FontEngine* labels, std::initializer_list<LabelMove> moves) {
 
 // Moves the status label of `info` up or down by whole line heights, nearest its place
 // first, to where it lies over no ball on the table and no box of `keepClear`, inside the
-// table view; where every such band is taken it stays at its place. The status shows before
-// a start, when a finished match has left its balls anywhere, and drawn over the 2D layer it
-// would hide a ball. Its anchor stays the rule's place, so a resize still finds it.
-void keepClearOfBalls(const Geometry& geometry, FontEngine& info, const Console& console, const std::vector<kit::Rectangle>& keepClear) {
+// table view; where every such band is taken and `sideways` is given (an open store's pages
+// fill the table's middle from top to bottom), sideways in the nearest band that has room
+// beside what it meets, clear of the boxes of `sideways` too; else it stays at its place. The status shows before a start, when a finished
+// match has left its balls anywhere, and drawn over the 2D layer it would hide a ball. Its
+// anchor stays the rule's place, so a resize still finds it.
+void keepClearOfBalls(const Geometry& geometry, FontEngine& info, const Console& console, const std::vector<kit::Rectangle>& keepClear,
+                      const std::optional<std::vector<kit::Rectangle>>& sideways = std::nullopt) {
     kit::TextField* f = info.field(0);
     if (!f || !info.parent()) return;
     const kit::Rectangle at = f->getBounds(info.parent());
     const double vx = geometry.VPToScreenTableWidth, vy = geometry.VPToScreenTableHeight;
     const double radius = Ball::BALL_RADIUS * vx;
-    auto clear = [&](double dy) {
-        const kit::Rectangle r{at.x, at.y + dy, at.width, at.height};
+    // The balls, each as the box around it.
+    std::vector<kit::Rectangle> balls;
+    for (std::int32_t i = 0; i < console.ball_count; ++i) {
+        const Ball* b = console.ball(i);
+        if (!b || !Ball::TestFlag(b->m_flags, Ball::Flg_BALL_ACTIVE) || Ball::TestFlag(b->m_flags, Ball::Flg_BALL_POTTED))
+            continue;
+        balls.push_back({b->m_P.x * vx - radius, b->m_P.y * vy - radius, 2 * radius, 2 * radius});
+    }
+    auto clear = [&](const kit::Rectangle& r) {
         if (r.y < 0 || r.bottom() > geometry._tableHeight) return false;
-        for (const kit::Rectangle& k : keepClear)
-            if (r.x < k.right() && k.x < r.right() && r.y < k.bottom() && k.y < r.bottom()) return false;
-        for (std::int32_t i = 0; i < console.ball_count; ++i) {
-            const Ball* b = console.ball(i);
-            if (!b || !Ball::TestFlag(b->m_flags, Ball::Flg_BALL_ACTIVE) ||
-                Ball::TestFlag(b->m_flags, Ball::Flg_BALL_POTTED))
-                continue;
-            const double cx = b->m_P.x * vx, cy = b->m_P.y * vy;
+        if (clearplace::meetsAny(r, keepClear)) return false;
+        for (const kit::Rectangle& ball : balls) {
+            const double cx = ball.x + radius, cy = ball.y + radius;
             const double nx = std::clamp(cx, r.x, r.right()), ny = std::clamp(cy, r.y, r.bottom());
             if ((cx - nx) * (cx - nx) + (cy - ny) * (cy - ny) < radius * radius) return false;
         }
         return true;
     };
+    const auto move = [&](double dx, double dy) {
+        f->setX(f->x() + dx);
+        f->setY(f->y() + dy);
+    };
     for (int step = 0; step <= 4; ++step)
         for (const double dy : {step * at.height, -step * at.height}) {
-            if (!clear(dy)) continue;
-            f->setY(f->y() + dy);
-            return;
+            if (!clear({at.x, at.y + dy, at.width, at.height})) continue;
+            return move(0, dy);
+        }
+    if (!sideways) return;
+    std::vector<kit::Rectangle> obstacles = keepClear;
+    obstacles.insert(obstacles.end(), balls.begin(), balls.end());
+    obstacles.insert(obstacles.end(), sideways->begin(), sideways->end());
+    for (int step = 0; step <= 4; ++step)
+        for (const double dy : {step * at.height, -step * at.height}) {
+            const kit::Rectangle band{at.x, at.y + dy, at.width, at.height};
+            if (band.y < 0 || band.bottom() > geometry._tableHeight) continue;
+            // A line's height apart: closer, it would read as one line with a page's name.
+            const auto x = clearplace::nearestClearX(band, obstacles, 0, geometry._tableWidth, at.height);
+            if (x && clear({*x, band.y, band.width, band.height})) return move(*x - at.x, dy);
         }
 }
 
@@ -274,23 +295,74 @@ void CGameCtrl::FollowStand() {
     KeepStatusClear();
 }
 
+void CGameCtrl::KeepSubClear() {
+    FontEngine* sub = tableView ? engine(tableView->TableInfoTextSub) : nullptr;
+    kit::DisplayObjectContainer* to = sub ? sub->parent() : nullptr;
+    if (!to || !console || !sub->exists(0)) return;
+    const FontEngineObj& slot = *sub->obj[0];
+    sub->SetPosition(slot.anchorX, slot.anchorY, 0);
+    // Only an open store's pages move it: it shows for a few seconds, and where nothing of the
+    // store lies there it keeps the place the table's rule gives it.
+    std::vector<kit::Rectangle> keepClear = ShopPagesIn(*to);
+    if (keepClear.empty()) return;
+    for (const kit::DisplayObject* o : {static_cast<const kit::DisplayObject*>(tableView->gameButtons.get()),
+                                        static_cast<const kit::DisplayObject*>(standButton.get()), levelBar.lock().get()})
+        if (o && o->visible() && o->stage()) keepClear.push_back(o->getBounds(to));
+    keepClearOfBalls(ctx_.geometry, *sub, *console, keepClear, CornerWidgetsIn(*to));
+}
+
 void CGameCtrl::KeepStatusClear() {
     FontEngine* info = engine(tableView->TableInfoText);
     if (standButton) standSeen_ = {standButton->x(), standButton->y(), standButton->visible() ? 1.0 : 0.0};
+    // The second line first: the status keeps clear of it where it lands.
+    KeepSubClear();
     if (!info || !console) return;
-    // Nor over the game's buttons, which show beside it before a start, the Stand button and
+    // Nor over the game's buttons, which show beside it before a start, an open store's pages,
+    // the Stand button and
     // the level bar on the rail below it, or the second line ("... has just clicked Start"):
     // in a wide window their scaled sizes outgrow the room the anchors leave between them.
     std::vector<kit::Rectangle> keepClear;
+    std::optional<std::vector<kit::Rectangle>> sideways;
     if (kit::DisplayObjectContainer* to = info->parent()) {
         const auto add = [&](const kit::DisplayObject* o) {
             if (o && o->visible() && o->stage()) keepClear.push_back(o->getBounds(to));
         };
         add(tableView->gameButtons.get());
         add(standButton.get());
+        const std::vector<kit::Rectangle> pages = ShopPagesIn(*to);
+        keepClear.insert(keepClear.end(), pages.begin(), pages.end());
+        if (!pages.empty()) sideways = CornerWidgetsIn(*to);
         add(levelBar.lock().get());
         if (FontEngine* sub = engine(tableView->TableInfoTextSub))
             for (std::size_t i = 0; i < sub->obj.size(); ++i) add(sub->field(int(i)));
     }
-    keepClearOfBalls(ctx_.geometry, *info, *console, keepClear);
+    keepClearOfBalls(ctx_.geometry, *info, *console, keepClear, sideways);
+}
+
+void CGameCtrl::FollowStore() {
+    if (!console || !tableView) return;
+    CGameButtons* buttons = tableView->gameButtons.get();
+    std::vector<kit::Rectangle> pages = ShopPagesIn(*this);
+    if (pages == storeSeen_ && buttons == storeButtonsSeen_) return;
+    storeSeen_ = std::move(pages);
+    storeButtonsSeen_ = buttons;
+    if (buttons) buttons->Place();
+    FontEngine* info = engine(tableView->TableInfoText);
+    const FontEngineObj* slot = info && info->exists(0) ? info->obj[0].get() : nullptr;
+    if (!slot) return KeepSubClear();
+    // From the status's own place again, then clear of the pages and of the buttons' new place.
+    info->SetPosition(slot->anchorX, slot->anchorY, 0);
+    KeepStatusClear();
+}
+
+std::vector<kit::Rectangle> CGameCtrl::ShopPagesIn(const kit::DisplayObject& space) const {
+    return ctx_.money.shopPageBoxes(space);
+}
+
+std::vector<kit::Rectangle> CGameCtrl::CornerWidgetsIn(const kit::DisplayObject& space) const {
+    std::vector<kit::Rectangle> boxes;
+    const std::shared_ptr<const kit::DisplayObject> panel = gamesRemainingPanel.lock();
+    for (const kit::DisplayObject* o : {panel.get(), static_cast<const kit::DisplayObject*>(upsize_spr.get())})
+        if (o && o->visible() && o->stage()) boxes.push_back(o->getBounds(&space));
+    return boxes;
 }

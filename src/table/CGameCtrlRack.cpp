@@ -37,6 +37,7 @@ void CGameCtrl::TableStartReceive(std::int32_t tableIdx, std::int32_t seatIdx, b
                 sub->Create(_tableInfoTextSubDefaultX, _tableInfoTextSubDefaultY,
                             *name + (state == 1 ? " has just clicked Start" : " has just clicked cancelled Start"),
                             truncated(18 * ctx_.geometry.gameScale), 0xAACCAA, 0, 0, true, 120, true);
+            KeepSubClear();
         }
     }
     if (started) {

@@ -119,8 +119,10 @@ void TableViewCtrl::SetupLabels() {
         adopt(*pool);
     }
     TableInfoText = std::make_shared<FontEngine>(this, 1);
+    TableInfoText->setName("TableInfoText");
     adopt(TableInfoText);
     TableInfoTextSub = std::make_shared<FontEngine>(this, 1);
+    TableInfoTextSub->setName("TableInfoTextSub");
     adopt(TableInfoTextSub);
     FineTunerInfoText = std::make_shared<FontEngine>(this, 1);
     adopt(FineTunerInfoText);
@@ -142,10 +144,9 @@ void TableViewCtrl::SetupLabels() {
 void TableViewCtrl::CreateButtonsDlg() {
     DestroyButtonsDlg();
     gameButtons = std::make_shared<CGameButtons>(ctx_);
-    gameButtons->setX(ctx_.geometry._tableWidth * 0.5 - gameButtons->m_width * 0.5);
-    gameButtons->setY(100 * ctx_.geometry._scaleFactor);
     bCreatedButtonsDlg = true;
     adopt(gameButtons);
+    gameButtons->Place();
 }
 
 void TableViewCtrl::DestroyButtonsDlg() {

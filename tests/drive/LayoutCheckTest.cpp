@@ -253,6 +253,24 @@ TEST(LayoutCheck, APairThatMustStayClearIsToldWhereverTheUpperLiesOnTheLower) {
              s.addChild(dlg);
          },
          {Kind::TextOverlap}, {}},
+        // A page's picture in an opened dialog (the store's cloth on its panel) is a widget of
+        // the pair as its upper: the panel may lie over the button, the picture may not.
+        {"a button under a picture on an opened dialog's panel",
+         [](kit::Stage& s) {
+             s.addChild(button("startBtn", 100, 100, 60, 30));
+             auto dlg = button("setupDlg", 0, 0, 300, 250);
+             dlg->addChild(picture("page", 90, 110, 40, 40));
+             s.addChild(dlg);
+         },
+         {Kind::Overlap}, {}},
+        {"a button under the panel, beside its picture",
+         [](kit::Stage& s) {
+             s.addChild(button("startBtn", 100, 100, 60, 30));
+             auto dlg = button("setupDlg", 0, 0, 300, 250);
+             dlg->addChild(picture("page", 170, 110, 40, 40));
+             s.addChild(dlg);
+         },
+         {}, {}},
         {"a text drawn over the dialog is not under it",
          [](kit::Stage& s) {
              s.addChild(button("setupDlg", 100, 40, 200, 100));
@@ -269,7 +287,8 @@ TEST(LayoutCheck, APairThatMustStayClearIsToldWhereverTheUpperLiesOnTheLower) {
         layoutcheck::Rules rules = dialogsNamed("setupDlg");
         rules.keepClear = {{"coin/(Bitmap)", "betButton", "the coin shows"},
                            {"amount", "betButton", "the amount shows"},
-                           {"amount", "setupDlg", "the racks show"}};
+                           {"amount", "setupDlg", "the racks show"},
+                           {"startBtn", "page/", "the start button shows"}};
         const auto all = findings(*stage, rules);
         EXPECT_EQ(kinds(all), c.listed) << (all.empty() ? "" : layoutcheck::describe(all[0]));
         if (!all.empty()) {

@@ -19,6 +19,9 @@
 #include "table/CGameButtons.h"
 #include "chat/CChatEdit.h"
 #include "view/DrawTable.h"
+#include "lobby/CGamesRemaining.h"
+#include "lobby/CLevel.h"
+#include "ui/FontEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +126,95 @@ TEST_P(StoreLayoutAtSize, TheTabLiesClearOfTheBetButtonAndTheBoard) {
 INSTANTIATE_TEST_SUITE_P(Sizes, StoreLayoutAtSize, ::testing::Values(Size{950, 700}, Size{1920, 1080}),
                          SizeName());
 
+// With both seats taken before the start, the open store's pages and what the table shows meet
+// nowhere: each page's name, picture, arrows and button against the game's four buttons, Stand
+// on the bottom rail, the table's status, the level bar's text and the games-remaining panel's
+// Send Invites, which stay shown. Closed again, the buttons are back
+// centred over the table.
+class StorePagesClear : public StoreLayout {
+protected:
+    std::vector<std::pair<std::string, Box>> pageParts() {
+        std::vector<std::pair<std::string, Box>> out;
+        for (const CShopChanger* page : {static_cast<const CShopChanger*>(&cues()), static_cast<const CShopChanger*>(&cloths())}) {
+            const std::string name = page == &cues() ? "the cue page's " : "the cloth page's ";
+            for (const auto& [part, what] : {std::pair<const kit::DisplayObject*, const char*>{page->info_tf.get(), "name"},
+                                             {page->holder.get(), "picture"},
+                                             {page->upArrow_spr.get(), "up arrow"},
+                                             {page->downArrow_spr.get(), "down arrow"},
+                                             {page->button_spr.get(), "button"}})
+                if (shown(*part)) out.emplace_back(name + what + " \"" + page->info_tf->text() + "\"", onStage(*part));
+        }
+        return out;
+    }
+    std::vector<std::pair<std::string, const kit::DisplayObject*>> tableParts() {
+        const CGameButtons& b = *tableView().gameButtons;
+        return {{"Start Game", b.gameStart_spr.get()},
+                {"Practice", b.gamePractice_spr.get()},
+                {"How to Play", b.gameHowtoplay_spr.get()},
+                {"Find Match", b.gameSearch_spr.get()},
+                {"Stand", game().standButton.get()},
+                {"the status", tableView().TableInfoText->field(0)},
+                {"the level bar's text", game().myLevel->level_tf.get()},
+                {"Send Invites", game().gamesremaining->sendinvites_spr.get()}};
+    }
+};
+
+using StorePagesClearAtSize = AtSize<StorePagesClear>;
+
+TEST_P(StorePagesClearAtSize, TheOpenStoresPagesMeetNoneOfTheTablesButtonsAndTexts) {
+    seatedBeforeTheStart();
+    const Box centred = onStage(*tableView().gameButtons);
+    const kit::TextField* status = tableView().TableInfoText->field(0);
+    ASSERT_NE(status, nullptr);
+    ASSERT_EQ(status->text(), "Click 'Start' to begin game");
+    openStore();
+    frames(2);
+    savePicture("store_open_both_seated_" + sizeName(GetParam()));
+
+    const auto pages = pageParts();
+    ASSERT_GE(pages.size(), 8u) << "both pages show their names, pictures and arrows";
+    for (const auto& [what, part] : tableParts()) {
+        ASSERT_NE(part, nullptr) << what;
+        EXPECT_TRUE(shown(*part)) << what << " is hidden while the store is open";
+        const Box box = onStage(*part);
+        EXPECT_TRUE(box.inside(tableViewBox())) << what << " " << box << " leaves the table view";
+        for (const auto& [page, pageBox] : pages)
+            EXPECT_FALSE(box.overlaps(pageBox)) << what << " " << box << " meets " << page << " " << pageBox;
+    }
+
+    click(*shop().tab_spr);
+    for (int i = 0; i < 600 && shop().surface->visible(); ++i) frames();
+    frames();
+    EXPECT_TRUE(same(onStage(*tableView().gameButtons), centred)) << "the buttons are back over the table's middle";
+}
+
+// The second centre line that shows for a while when the opponent presses Start comes with the
+// store already open: it shows whole, clear of every page part, and the status stays clear of it.
+TEST_P(StorePagesClearAtSize, TheOpponentsPressLineLiesClearOfTheOpenStoresPages) {
+    seatedBeforeTheStart();
+    openStore();
+    frames(2);
+    receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, 1, 1, 4));
+    frames();
+    const kit::TextField* line = tableView().TableInfoTextSub->field(0);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->text(), "Bob has just clicked Start");
+    savePicture("store_open_start_pressed_" + sizeName(GetParam()));
+
+    const auto pages = pageParts();
+    ASSERT_GE(pages.size(), 8u) << "both pages show their names, pictures and arrows";
+    const Box box = onStage(*line);
+    EXPECT_TRUE(shown(*line)) << "the line is hidden while the store is open";
+    EXPECT_TRUE(box.inside(tableViewBox())) << "the line " << box << " leaves the table view";
+    for (const auto& [page, pageBox] : pages)
+        EXPECT_FALSE(box.overlaps(pageBox)) << "the line " << box << " meets " << page << " " << pageBox;
+    for (const auto& [what, part] : tableParts())
+        EXPECT_FALSE(box.overlaps(onStage(*part))) << "the line " << box << " meets " << what << " " << onStage(*part);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StorePagesClearAtSize,
+                         ::testing::Values(Size{950, 700}, Size{1280, 720}, Size{1920, 1080}, Size{2560, 1440}), SizeName());
+
 // Open through 950x700 -> 1920x1080 -> 950x700: at the large size the store is built at the
 // window's scale like the widgets beside it, and back at the small size the tab, the panel and
 // the pages' arrows are where and as large as they were; the item the page showed stays.
@@ -138,9 +230,12 @@ TEST_F(StoreLayout, ARoundTripReturnsTheOpenStoreToItsPlace) {
     const double smallScale = Program::gameScale;
     resizeTo({1920, 1080});
     // The pages are built at the window's scale (the tab may be narrowed to its room on the
-    // rail beside the top middle pocket).
+    // rail beside the top middle pocket), and made smaller where they would reach the bottom
+    // rail, but not by much.
     const Box arrow = onStage(*cues().upArrow_spr);
-    EXPECT_NEAR(arrow.right - arrow.left, (before[2].right - before[2].left) * Program::gameScale / smallScale, 1)
+    EXPECT_GT(cues().scaleX(), 0.95);
+    EXPECT_NEAR(arrow.right - arrow.left,
+                (before[2].right - before[2].left) * Program::gameScale / smallScale * cues().scaleX(), 1)
         << "built at the window's scale";
     expectWhole(onStage(*shop().surface));
     EXPECT_TRUE(shop().bShow);

@@ -107,6 +107,27 @@ const std::vector<KeepClear>& keptClear() {
         // The sit question is asked over the table, whose racks texts on the bottom rail tell
         // the race the player sits down to.
         {"drawTable/(TextField) \"win ", "joinTableDlg", "the sit question stands above the racks texts"},
+        // The open store's pages (each one's name, picture, arrows and button) and what the
+        // table shows before a start: the game's buttons, Stand, its status and the level bar's
+        // text.
+        // The pages' translucent panel may lie over them; the pages themselves may not.
+        {"gameButtons/", "_cueChanger/", "the game's buttons stand clear of the store's cue page"},
+        {"gameButtons/", "_clothChanger/", "the game's buttons stand clear of the store's cloth page"},
+        {"TableInfoText/", "_cueChanger/", "the table's status stands clear of the store's cue page"},
+        {"TableInfoText/", "_clothChanger/", "the table's status stands clear of the store's cloth page"},
+        {"standButton", "_cueChanger/", "Stand stands clear of the store's cue page"},
+        {"standButton", "_clothChanger/", "Stand stands clear of the store's cloth page"},
+        {" XP\"", "_cueChanger/", "the level bar's text stands clear of the store's cue page"},
+        {" XP\"", "_clothChanger/", "the level bar's text stands clear of the store's cloth page"},
+        // The second centre line ("... has just clicked Start") while it shows.
+        {"TableInfoTextSub/", "_cueChanger/", "the table's second line stands clear of the store's cue page"},
+        {"TableInfoTextSub/", "_clothChanger/", "the table's second line stands clear of the store's cloth page"},
+        // The buttons in the table's top corners: the invitations panel's Send Invites and
+        // the player-list button.
+        {"sendinvites_spr", "_cueChanger/", "Send Invites stands clear of the store's cue page"},
+        {"sendinvites_spr", "_clothChanger/", "Send Invites stands clear of the store's cloth page"},
+        {"upsize_spr", "_cueChanger/", "the player-list button stands clear of the store's cue page"},
+        {"upsize_spr", "_clothChanger/", "the player-list button stands clear of the store's cloth page"},
     };
     return pairs;
 }
@@ -253,10 +274,11 @@ struct Walker {
         std::string path = named;
         if (o.name().empty()) path += (named.empty() ? "" : "/") + std::string("(") + className(o) + ")";
         if (field) path += " \"" + shortText(field->text()) + "\"";
-        // A picture is a widget only where a pair that must stay clear names it.
+        // A picture is a widget only where a pair that must stay clear names it, on either side.
         const bool picture = !pointer && !text && dynamic_cast<const kit::Bitmap*>(&o) &&
-                             std::any_of(out.keepClear.begin(), out.keepClear.end(),
-                                         [&path](const KeepClear& k) { return holds(path, k.lower); });
+                             std::any_of(out.keepClear.begin(), out.keepClear.end(), [&path](const KeepClear& k) {
+                                 return holds(path, k.lower) || holds(path, k.upper);
+                             });
         if (pointer || text || picture) {
             Widget w;
             w.key = key;

@@ -22,7 +22,8 @@
 // reason; they are reported as allowed and fail nothing.
 // The opposite list, of what must stay clear, names pairs no rule above excuses: the lower
 // shows whole wherever the upper is drawn, wholly on it or as an opened dialog over it. The
-// walk keeps the pictures that list names (the stake's coin, the banners) as widgets too. A
+// walk keeps the pictures that list names (the stake's coin, the banners, the store's item
+// pictures) as widgets too. A
 // pair guards nothing on a screen that lacks either of its widgets, so a walk also tells which
 // pairs it met whole (pairsMet): a pair no walk of a road meets names widgets that are gone.
 //
