@@ -69,6 +69,16 @@ void TableDialogs::placeNoticeDlg() {
 
 void TableDialogs::DestroyNoticeDlg() { takeDown(noticeDlg); }
 
+void TableDialogs::DestroyShotQuestion() {
+    if (noticeDlg && (noticeDlg->type() == CNoticeDlg::TYPE_PUSH_SHOT || noticeDlg->type() == CNoticeDlg::TYPE_PLAYER_TURN))
+        DestroyNoticeDlg();
+}
+
+void TableDialogs::KeepPresses(kit::InteractiveObject& dialog) {
+    for (const char* type : {kit::MouseEvent::MOUSE_DOWN, kit::MouseEvent::RIGHT_MOUSE_DOWN})
+        dialog.addEventListener<kit::MouseEvent>(type, [](kit::MouseEvent& e) { e.stopPropagation(); });
+}
+
 // -- the join or sit question and the exit question ------------------------------------------------
 
 void TableDialogs::CreateJoinTableDlg(int tableIdx, int seatIdx, const std::string& text, int joinType,

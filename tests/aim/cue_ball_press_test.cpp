@@ -1,9 +1,12 @@
 // A press on the cue ball where it rests against the cushion the power bar stands on: the
 // bar's hit area reaches over that strip of cloth, and with no shot in hand it must let the
 // press through to the ball, which starts the aim; from then on the bar takes its own presses.
+// Whether the ball takes such a press is asked of every press there, during a shot too, and
+// the asking never touches the ball: the shot rolls on as it would with no press at all.
 #include "aim_fixture.h"
 
 #include "table/CTableCtrl.h"
+#include "table/RulesCommon.h"
 #include "table/CTableSetup.h"
 #include "kit/InputRouter.h"
 #include "kit/Stage.h"
@@ -12,8 +15,11 @@
 #include "view/DrawTable.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 using namespace aimtest;
 
@@ -95,6 +101,71 @@ TEST_F(CueBallByTheBar, APressOnTheCueBallUnderTheBarsHitAreaStartsTheAim) {
         EXPECT_NEAR(bar().powerPercent, std::max(power, 0.1), 1e-9) << "the press went to the bar";
         rightPress();
     }
+}
+
+// Every bit of a ball that the step reads or writes.
+std::vector<std::uint64_t> bitsOf(const Ball& b) {
+    std::vector<std::uint64_t> out;
+    const auto real = [&](double v) { out.push_back(std::bit_cast<std::uint64_t>(v)); };
+    const auto vec = [&](const CVector& v) { real(v.x), real(v.y), real(v.z); };
+    for (std::int64_t i : {std::int64_t{b.m_flags}, std::int64_t{b.m_ghost}, std::int64_t{b.m_InsidePocketStatus},
+                           std::int64_t{b.m_InsidePocketIdx}, std::int64_t{b.m_bInsidePocketSuction},
+                           std::int64_t{b.m_FadeOut}, std::int64_t{b.m_justHitAnotherBall},
+                           std::int64_t{b.m_justHitCushion}, std::int64_t{b.m_cyc}, std::int64_t{b.m_hitOtherBall},
+                           std::int64_t{b.m_hitCushion}, std::int64_t{b.m_bHitCushionBeforeBall}, std::int64_t{b.cc}})
+        out.push_back(static_cast<std::uint64_t>(i));
+    for (const CVector* v : {&b.m_P, &b.m_V, &b.m_POld, &b.m_VOld, &b.m_W}) vec(*v);
+    for (double v : {b.m_WDelay, b.m_wnroll, b.m_wSide, b.select_counter}) real(v);
+    return out;
+}
+
+// Bob's shot rolls the cue ball slowly to the right-hand cushion by the top pocket, under the
+// power bar's hit area, while the local player presses the bar where it lies over the ball,
+// every frame (or, for the comparison, only moves the pointer there). The cue ball after each frame, and every ball at rest, are the
+// same to the bit either way.
+TEST_F(CueBallByTheBar, APressOverTheRollingCueBallLeavesTheShotAsItWas) {
+    struct Run {
+        std::vector<std::vector<std::uint64_t>> cueBall;  // after each frame of the shot
+        std::vector<std::vector<std::uint64_t>> atRest;   // every ball
+        int pressesOnTheMovingBall = 0;
+    };
+    const auto play = [&](bool pressing) {
+        Run run;
+        TearDown();
+        SetUp();
+        putCueBall(2380, 153.6);
+        table().bTurn1P = false;
+        ctx().tables->rulesCtrl->rules->m_bTurn1P = false;
+        step(2);
+        EXPECT_FALSE(ctx().tables->MyTurn()) << "Bob's shot";
+        receive(proto::mSG_GAME_STRIKE_RECEIVE, strikeFields(TABLE, table().SimEndIdx, 2800, 153.6f, 2380, 153.6f, 6));
+        for (int frame = 0; frame < 600 && (frame < 2 || console().bActiveSim); ++frame) {
+            // The pointer on the ball where the bar's hit area lies over it, if it does.
+            const kit::Point b = ballAt(0);
+            const kit::Rectangle hit = bar().hitArea().getBounds(&stage());
+            const double r = Ball::BALL_RADIUS * ctx().geometry.VPToScreenTableWidth * 0.8;
+            const kit::Point p{std::max(b.x, hit.x + 1), b.y};
+            const bool underTheBar = p.x < b.x + r && p.x < hit.x + hit.width && p.y > hit.y && p.y < hit.y + hit.height;
+            backend().move(p.x, p.y);
+            if (pressing && underTheBar) {
+                const Ball& c = *console().ball(0);
+                if (c.m_V.x != 0 || c.m_V.y != 0) ++run.pressesOnTheMovingBall;
+                backend().press();
+                backend().release();
+            }
+            step();
+            run.cueBall.push_back(bitsOf(*console().ball(0)));
+        }
+        for (int i = 0; i < console().ball_count; ++i) run.atRest.push_back(bitsOf(*console().ball(i)));
+        return run;
+    };
+    const Run alone = play(false);
+    const Run pressed = play(true);
+    ASSERT_GE(pressed.pressesOnTheMovingBall, 3) << "the cue ball never rolled under the bar";
+    ASSERT_EQ(pressed.cueBall.size(), alone.cueBall.size()) << "the shot took another number of frames";
+    for (std::size_t f = 0; f < alone.cueBall.size(); ++f)
+        ASSERT_EQ(pressed.cueBall[f], alone.cueBall[f]) << "the cue ball differs after frame " << f;
+    EXPECT_EQ(pressed.atRest, alone.atRest) << "the rest state differs";
 }
 
 } // namespace
