@@ -6,7 +6,6 @@
 #include "aim_fixture.h"
 
 #include "table/CTableCtrl.h"
-#include "table/RulesCommon.h"
 #include "table/CTableSetup.h"
 #include "kit/InputRouter.h"
 #include "kit/Stage.h"
@@ -119,10 +118,12 @@ std::vector<std::uint64_t> bitsOf(const Ball& b) {
     return out;
 }
 
-// Bob's shot rolls the cue ball slowly to the right-hand cushion by the top pocket, under the
-// power bar's hit area, while the local player presses the bar where it lies over the ball,
-// every frame (or, for the comparison, only moves the pointer there). The cue ball after each frame, and every ball at rest, are the
-// same to the bit either way.
+// In the flat view, the local player's shot rolls the cue ball slowly to the right-hand cushion
+// by the top pocket, under the power bar's hit area. The server's time-up arrives as it starts
+// (its clock ran out as the strike left), so the aim is idle and the turn Bob's while the ball
+// still rolls. The local player presses the bar where it lies over the ball every frame (or, for the comparison, only moves the pointer there). Asking whether the ball
+// takes such a press leaves it as it was; the cue ball after each frame and every ball at rest
+// are the same to the bit either way.
 TEST_F(CueBallByTheBar, APressOverTheRollingCueBallLeavesTheShotAsItWas) {
     struct Run {
         std::vector<std::vector<std::uint64_t>> cueBall;  // after each frame of the shot
@@ -133,12 +134,19 @@ TEST_F(CueBallByTheBar, APressOverTheRollingCueBallLeavesTheShotAsItWas) {
         Run run;
         TearDown();
         SetUp();
+        // The flat view: the cue ball's own picture, which takes the pointer, rolls with it.
+        ctx().sim.view3D = false;
+        tableView().Enable3D(false);
         putCueBall(2380, 153.6);
-        table().bTurn1P = false;
-        ctx().tables->rulesCtrl->rules->m_bTurn1P = false;
-        step(2);
-        EXPECT_FALSE(ctx().tables->MyTurn()) << "Bob's shot";
         receive(proto::mSG_GAME_STRIKE_RECEIVE, strikeFields(TABLE, table().SimEndIdx, 2800, 153.6f, 2380, 153.6f, 6));
+        step(2);
+        // The server's clock ran out as the strike left: its time-up passes the turn to Bob and
+        // resets the aim while the shot still rolls here.
+        receive(proto::mSG_GAME_TIME_UP_RECEIVE, fieldsOf(proto::OneNumber{TABLE}));
+        step();
+        EXPECT_FALSE(ctx().tables->MyTurn()) << "the time-up passes the turn to Bob";
+        EXPECT_EQ(cue().select, 0) << "the time-up resets the aim";
+        EXPECT_TRUE(console().bActiveSim) << "the shot still rolls";
         for (int frame = 0; frame < 600 && (frame < 2 || console().bActiveSim); ++frame) {
             // The pointer on the ball where the bar's hit area lies over it, if it does.
             const kit::Point b = ballAt(0);
@@ -150,6 +158,10 @@ TEST_F(CueBallByTheBar, APressOverTheRollingCueBallLeavesTheShotAsItWas) {
             if (pressing && underTheBar) {
                 const Ball& c = *console().ball(0);
                 if (c.m_V.x != 0 || c.m_V.y != 0) ++run.pressesOnTheMovingBall;
+                // What the router asks of the ball's picture for a press there, then the press.
+                const std::vector<std::uint64_t> before = bitsOf(c);
+                EXPECT_FALSE(tableView().BallTakesPressOver(c, bar().hitArea())) << "the shot has not ended";
+                EXPECT_EQ(bitsOf(c), before) << "asking whether the ball takes the press changed it, frame " << frame;
                 backend().press();
                 backend().release();
             }
