@@ -70,8 +70,9 @@ void TableDialogs::placeNoticeDlg() {
 void TableDialogs::DestroyNoticeDlg() { takeDown(noticeDlg); }
 
 void TableDialogs::DestroyShotQuestion() {
-    if (noticeDlg && (noticeDlg->type() == CNoticeDlg::TYPE_PUSH_SHOT || noticeDlg->type() == CNoticeDlg::TYPE_PLAYER_TURN))
-        DestroyNoticeDlg();
+    if (!noticeDlg) return;
+    const int type = noticeDlg->type();
+    if (type == CNoticeDlg::TYPE_PUSH_SHOT || type == CNoticeDlg::TYPE_PLAYER_TURN) DestroyNoticeDlg();
 }
 
 void TableDialogs::KeepPresses(kit::InteractiveObject& dialog) {

@@ -121,9 +121,10 @@ std::vector<std::uint64_t> bitsOf(const Ball& b) {
 // In the flat view, the local player's shot rolls the cue ball slowly to the right-hand cushion
 // by the top pocket, under the power bar's hit area. The server's time-up arrives as it starts
 // (its clock ran out as the strike left), so the aim is idle and the turn Bob's while the ball
-// still rolls. The local player presses the bar where it lies over the ball every frame (or, for the comparison, only moves the pointer there). Asking whether the ball
-// takes such a press leaves it as it was; the cue ball after each frame and every ball at rest
-// are the same to the bit either way.
+// still rolls. The local player presses the bar where it lies over the ball every frame (or,
+// for the comparison, only moves the pointer there). Asking whether the ball takes such a press
+// leaves it as it was; the cue ball after each frame and every ball at rest are the same to the
+// bit either way.
 TEST_F(CueBallByTheBar, APressOverTheRollingCueBallLeavesTheShotAsItWas) {
     struct Run {
         std::vector<std::vector<std::uint64_t>> cueBall;  // after each frame of the shot
