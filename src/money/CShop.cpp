@@ -13,11 +13,13 @@
 #include "table/TableViewCtrl.h"
 #include "ui/FontEngine.h"
 #include "ui/WidgetArt.h"
+#include "ui/DialogBox.h"
 
 #include <algorithm>
 
 CShop::CShop(MoneyContext& ctx, int access_level) : access_level(access_level), ctx_(ctx) {
     setName("shopDlg");
+    dialogbox::keepPresses(*this);
     Build();
     pos_vy = 0;
     pos_y = -surface->height();

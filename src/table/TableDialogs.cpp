@@ -75,10 +75,7 @@ void TableDialogs::DestroyShotQuestion() {
     if (type == CNoticeDlg::TYPE_PUSH_SHOT || type == CNoticeDlg::TYPE_PLAYER_TURN) DestroyNoticeDlg();
 }
 
-void TableDialogs::KeepPresses(kit::InteractiveObject& dialog) {
-    for (const char* type : {kit::MouseEvent::MOUSE_DOWN, kit::MouseEvent::RIGHT_MOUSE_DOWN})
-        dialog.addEventListener<kit::MouseEvent>(type, [](kit::MouseEvent& e) { e.stopPropagation(); });
-}
+void TableDialogs::KeepPresses(kit::InteractiveObject& dialog) { dialogbox::keepPresses(dialog); }
 
 // -- the join or sit question and the exit question ------------------------------------------------
 

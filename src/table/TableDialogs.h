@@ -69,9 +69,8 @@ public:
     std::shared_ptr<CHelpDlg> helpDlg;            // the open help dialog, or null
     bool bHelpFirstTime = true;
 
-    // A press on one of these dialogs, left or right, is the dialog's: it does not bubble on
-    // to the stage, whose listeners drive the table under the dialog (the aim, ball in hand,
-    // the player list, the store). Releases pass, so a drag begun on the table still ends.
+    // A press on one of these dialogs, left or right, is the dialog's, as on every dialog
+    // that can lie over the table (dialogbox::keepPresses).
     static void KeepPresses(kit::InteractiveObject& dialog);
 
 private:

@@ -10,6 +10,21 @@
 // local player ball in hand anywhere on the cloth. Through the router, at 950x700 and 1920x1080.
 #include "aim_fixture.h"
 
+#include "app/Main.h"
+#include "chat/CIMCtrl.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
+#include "chat/CIMObj.h"
+#include "lobby/CGatewayLayer.h"
+#include "lobby/CLobbyCtrl.h"
+#include "lobby/InviteBonus.h"
+#include "lobby/Rankings.h"
+#include "money/CAvatarChanger.h"
+#include "money/CBetCtrl.h"
+#include "money/CBetSetDlg.h"
+#include "money/CProposeBetDlg.h"
+#include "money/CShop.h"
+#include "session/CPostPopUp.h"
 #include "table/CTableSetup.h"
 #include "view/DrawTable.h"
 
@@ -17,6 +32,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,12 +45,12 @@ struct BallInHandWindow {
     int width, height;
 };
 
-class BallInHandBesideADialog : public AimFixture, public ::testing::WithParamInterface<BallInHandWindow> {
+class BallInHandFixture : public AimFixture {
 protected:
-    BallInHandBesideADialog() {
+    BallInHandFixture(int width, int height) {
         gameType = 1;
-        stageWidth = GetParam().width;
-        stageHeight = GetParam().height;
+        stageWidth = width;
+        stageHeight = height;
     }
 
     // My dry break, then Bob's shot that meets no ball: my ball in hand.
@@ -70,6 +87,11 @@ protected:
         ADD_FAILURE() << "no free cloth along " << fy;
         return {cloth.x + cloth.width * fx, cloth.y + cloth.height * fy};
     }
+};
+
+class BallInHandBesideADialog : public BallInHandFixture, public ::testing::WithParamInterface<BallInHandWindow> {
+protected:
+    BallInHandBesideADialog() : BallInHandFixture(GetParam().width, GetParam().height) {}
 };
 
 TEST_P(BallInHandBesideADialog, APressOnTheDialogNeverReachesTheCueBall) {
@@ -130,5 +152,133 @@ INSTANTIATE_TEST_SUITE_P(At, BallInHandBesideADialog, ::testing::Values(BallInHa
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+// The dialogs of the other areas that can lie over the table: each owner opens its own, and
+// a press on it, left or right, stays on it just the same. With the cue idle and the cue
+// ball in hand, a press on the cloth picks the cue ball up and puts it where the pointer is;
+// on such a dialog over the cloth it must do neither.
+struct OverTheTable {
+    const char* name;
+    // Opens the dialog through its owner and answers it (null: it did not open).
+    std::function<kit::DisplayObject*()> open;
+};
+
+class PressOnADialogOverTheTable : public BallInHandFixture, public ::testing::WithParamInterface<OverTheTable> {
+protected:
+    PressOnADialogOverTheTable() : BallInHandFixture(1920, 1080) {}
+
+    static bool within(const kit::DisplayObject* o, const kit::DisplayObject& dialog) {
+        for (; o; o = o->parent())
+            if (o == &dialog) return true;
+        return false;
+    }
+
+    // A point where the pointer meets the dialog and the cloth lies under it, inside the
+    // region where the cue ball may be put, well away from the cue ball.
+    bool pointOnTheDialogOverTheCloth(const kit::DisplayObject& dialog, kit::Point& found) {
+        const kit::Rectangle d = dialog.getBounds(&stage());
+        const kit::Rectangle cloth = tableView().drawTable->table_spr->getBounds(&stage());
+        const kit::Point ball = ballAt(0);
+        for (double fy = 0.1; fy < 0.95; fy += 0.05)
+            for (double fx = 0.1; fx < 0.95; fx += 0.05) {
+                const kit::Point p{d.x + d.width * fx, d.y + d.height * fy};
+                const bool overCloth = p.x > cloth.x + cloth.width * 0.25 && p.x < cloth.x + cloth.width * 0.75 &&
+                                       p.y > cloth.y + cloth.height * 0.3 && p.y < cloth.y + cloth.height * 0.7;
+                if (overCloth && std::hypot(p.x - ball.x, p.y - ball.y) > cloth.width * 0.1 &&
+                    within(kit::InputRouter::hitTest(stage(), p), dialog)) {
+                    found = p;
+                    return true;
+                }
+            }
+        return false;
+    }
+};
+
+TEST_P(PressOnADialogOverTheTable, LeavesTheCueBallInHandWhereItLies) {
+    ballInHandAfterBobsFoul();
+    ASSERT_TRUE(console().bBallInHand) << "Bob's foul gave no ball in hand";
+    ASSERT_EQ(cue().select, 0);
+    kit::DisplayObject* dialog = GetParam().open();
+    // Some slide in: wait until the dialog is still.
+    for (int i = 0; dialog && i < 600; ++i) {
+        const kit::Rectangle before = dialog->getBounds(&stage());
+        frames(1);
+        const kit::Rectangle after = dialog->getBounds(&stage());
+        if (before.x == after.x && before.y == after.y && before.width == after.width && before.height == after.height)
+            break;
+    }
+    ASSERT_TRUE(dialog && dialog->isOnStage() && dialog->visible()) << GetParam().name << " did not open";
+    kit::Point p;
+    ASSERT_TRUE(pointOnTheDialogOverTheCloth(*dialog, p)) << GetParam().name << " lies over no free cloth";
+
+    const CVector lies = console().ball(0)->m_P;
+    sent();
+    rightClickAt(p);
+    move(p.x + 3, p.y + 3);
+    press(p.x, p.y);
+    const Ball& cueBall = *console().ball(0);
+    EXPECT_EQ(cueBall.m_P.x, lies.x) << "a press on the dialog moved the cue ball under it";
+    EXPECT_EQ(cueBall.m_P.y, lies.y) << "a press on the dialog moved the cue ball under it";
+    EXPECT_EQ(countSent(proto::mSG_GAME_CUEBALL_SEND), 0) << "a placement left";
+
+    // The same point with the dialog out of the way is a good place for the cue ball: the
+    // presses above were refused by the dialog, not by the rules.
+    dialog->setVisible(false);
+    rightClickAt(p);
+    EXPECT_NEAR(ballAt(0).x, p.x, 2) << "the point under the dialog takes no cue ball";
+    EXPECT_NEAR(ballAt(0).y, p.y, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, PressOnADialogOverTheTable,
+    ::testing::Values(
+        OverTheTable{"proposeBet",
+                     []() -> kit::DisplayObject* {
+                         Program::commonCtrl->CreateProposeBetDlg("Bob", 10);
+                         return Program::commonCtrl->proposeBetDlg.get();
+                     }},
+        OverTheTable{"betSet",
+                     []() -> kit::DisplayObject* {
+                         Program::gameCtrl->betDlg->CreateBetSetDlg();
+                         return Program::gameCtrl->betDlg->_betSetDlg.get();
+                     }},
+        OverTheTable{"avatarPicker",
+                     []() -> kit::DisplayObject* {
+                         Program::lobbyCtrl->ShowAvatarChanger(true);
+                         return Program::lobbyCtrl->avatarChanger.get();
+                     }},
+        OverTheTable{"shop",
+                     []() -> kit::DisplayObject* {
+                         Program::clientShell->m_users->slot(0)->level = 99;  // every page open to him
+                         Program::gameCtrl->shopDlg->Show(true);
+                         return Program::gameCtrl->shopDlg.get();
+                     }},
+        OverTheTable{"rankings",
+                     []() -> kit::DisplayObject* {
+                         Program::commonCtrl->CreateRankingsDlg();
+                         return Program::commonCtrl->rankingsDlg.get();
+                     }},
+        OverTheTable{"postPopUp",
+                     []() -> kit::DisplayObject* {
+                         Main::PostPopUpNew("Won", "A match won");
+                         return Program::postPopup.get();
+                     }},
+        OverTheTable{"lobbySelection",
+                     []() -> kit::DisplayObject* {
+                         Program::commonCtrl->CreateGatewayLayer(false);
+                         return Program::commonCtrl->gatewaylayer.get();
+                     }},
+        OverTheTable{"inviteBonus",
+                     []() -> kit::DisplayObject* {
+                         Program::commonCtrl->CreateInviteBonusDlg(1);
+                         return Program::commonCtrl->inviteBonusDlg.get();
+                     }},
+        OverTheTable{"instantMessage",
+                     []() -> kit::DisplayObject* {
+                         CIMCtrl& im = *Program::commonCtrl->imCtrl;
+                         im.CreateIM("2002", true);  // Bob
+                         return im.Window(0);
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
