@@ -15,6 +15,7 @@
 #include "kit/Stage.h"
 #include "kit/Trace.h"
 #include "comms/CProfile.h"
+#include "ui/DialogBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,7 @@ CIMObj::CIMObj(ChatContext& context, int idx_, const std::string& uid, int w, in
     : idx(idx_), im_uid(uid), ctx_(context), w_(w), h_(h), builtScale_(context.geometry.gameScale),
       placedInWidth_(context.geometry.stageWidth), placedInHeight_(context.geometry.stageHeight) {
     setName("imObj");
+    dialogbox::keepPresses(*this);
     const double s = ctx_.geometry.gameScale;
     imageWidth = imageHeight = 70 * s;
     crossInactive_bmp = LobbyText::Picture("img/cross_new.png", "CIMObj");

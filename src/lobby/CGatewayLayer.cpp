@@ -6,10 +6,12 @@
 #include "kit/Graphics.h"
 #include "ui/LobbyText.h"
 #include "lobby/gateway/CGateway.h"
+#include "ui/DialogBox.h"
 
 #include <cmath>
 
 CGatewayLayer::CGatewayLayer(LobbyContext& context, bool forced) : context(context), m_bForce(forced) {
+    dialogbox::keepPresses(*this);
     titleText = kit::TextField::create();
     setVisible(false);
     Create();

@@ -6,6 +6,7 @@
 #include "kit/Assets.h"
 #include "kit/ExternalInterface.h"
 #include "ui/LobbyText.h"
+#include "ui/DialogBox.h"
 
 #include <algorithm>
 #include <string>
@@ -74,6 +75,7 @@ std::shared_ptr<kit::TextField> popupText() {
 
 CRakeItIn::CRakeItIn(LobbyContext& context, int invitesSent, int type) : context(context), _type(type) {
     setName("rakeitinDlg");
+    dialogbox::keepPresses(*this);
     mySFX_click = clickSound(context.soundExtension);
 
     background_bmp = LobbyText::Picture("img/help/3_step_help.jpg", "CRakeItIn");

@@ -8,9 +8,11 @@
 #include "ui/LobbyText.h"
 #include "lobby/CRakeItIn.h"
 #include "ui/WidgetArt.h"
+#include "ui/DialogBox.h"
 
 InviteBonus::InviteBonus(LobbyContext& context, int invitesSent) : context(context) {
     setName("inviteBonusDlg");
+    dialogbox::keepPresses(*this);
     const std::string click = "sfx/click" + context.soundExtension;
     mySFX_click = kit::Assets::exists(click) ? kit::Assets::getSound(click) : nullptr;
 

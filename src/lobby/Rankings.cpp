@@ -6,6 +6,7 @@
 #include "ui/LobbyText.h"
 #include "lobby/CRakeItIn.h"
 #include "ui/WidgetArt.h"
+#include "ui/DialogBox.h"
 
 #include <string>
 
@@ -22,6 +23,7 @@ int sizeOf(double nominal, double scale) { return static_cast<int>(nominal * sca
 
 Rankings::Rankings(LobbyContext& context) : context(context) {
     setName("rankingsDlg");
+    dialogbox::keepPresses(*this);
     const double G = context.geometry.gameScale, GX = context.geometry.gameScaleX;
 
     background = kit::Sprite::create();

@@ -9,6 +9,7 @@
 #include "base/Geometry.h"
 #include "ui/CCheckBox.h"
 #include "ui/WidgetArt.h"
+#include "ui/DialogBox.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ void trace(const char* method, const std::string& text) { KIT_TRACE("CAvatarChan
 CAvatarChanger::CAvatarChanger(MoneyContext& ctx) : ctx_(ctx) {
     const double G = ctx_.geometry.gameScale, GX = ctx_.geometry.gameScaleX, GY = ctx_.geometry.gameScaleY;
     setName("avatarChanger");
+    dialogbox::keepPresses(*this);
     lst_male.assign(ctx_.maleAvatars.begin(), ctx_.maleAvatars.end());
     lst_female.assign(ctx_.femaleAvatars.begin(), ctx_.femaleAvatars.end());
 

@@ -13,6 +13,7 @@
 #include "table/CGameCtrl.h"
 #include "ui/WidgetArt.h"
 #include "ui/FontEngine.h"
+#include "ui/DialogBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,7 @@ CBetCtrl* CBetSetDlg::betTab() const { return ctx_.game ? ctx_.game->betDlg.get(
 
 CBetSetDlg::CBetSetDlg(MoneyContext& ctx) : ctx_(ctx) {
     setName("betSetDlg");
+    dialogbox::keepPresses(*this);
     const double s = ctx_.geometry.gameScale;
     builtScale = s;
     const bool haveUsers = ctx_.shell && ctx_.shell->m_users;

@@ -8,6 +8,7 @@
 #include "money/MoneyContext.h"
 #include "money/MoneyNeeds.h"
 #include "base/Geometry.h"
+#include "ui/DialogBox.h"
 
 #include <cmath>
 
@@ -29,6 +30,7 @@ std::string CProposeBetDlg::OfferText(const std::string& name, std::int32_t bet)
 
 CProposeBetDlg::CProposeBetDlg(MoneyContext& ctx, const std::string& name, std::int32_t bet) : ctx_(ctx) {
     setName("proposeBetDlg");
+    dialogbox::keepPresses(*this);
     const double s = ctx_.geometry.gameScale;
     _width = wholeProposed(350 * s);
     _height = wholeProposed(180 * s);

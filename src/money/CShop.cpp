@@ -12,6 +12,7 @@
 #include "base/Geometry.h"
 #include "table/CGameCtrl.h"
 #include "ui/WidgetArt.h"
+#include "ui/DialogBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,7 @@
 
 CShop::CShop(MoneyContext& ctx, int access_level) : access_level(access_level), ctx_(ctx) {
     setName("shopDlg");
+    dialogbox::keepPresses(*this);
     Build();
     pos_vy = 0;
     pos_y = -surface->height();

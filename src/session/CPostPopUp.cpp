@@ -8,6 +8,7 @@
 #include "kit/Sound.h"
 #include "kit/SoundTransform.h"
 #include "kit/Trace.h"
+#include "ui/DialogBox.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ CPostPopUp::CPostPopUp(SessionContext& context, const std::string& title, const 
                        const std::string& unused, const std::string& postText, int iconType, int actionType)
     : ctx_(context) {
     (void)unused;
+    dialogbox::keepPresses(*this);
     background_bmp = picture("share/postbgsm.png");
     addChild(background_bmp);
     const double W = background_bmp->width(), H = background_bmp->height();

@@ -10,6 +10,7 @@
 
 CExitTableDlg::CExitTableDlg(TableContext& ctx) : ctx_(ctx) {
     setName("exitTableDlg");
+    TableDialogs::KeepPresses(*this);
     const double s = ctx.geometry.gameScale;
     _width = dialogbox::kWidth * s;
     _height = dialogbox::kHeight * s;

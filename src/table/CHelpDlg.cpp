@@ -5,6 +5,7 @@
 
 CHelpDlg::CHelpDlg(TableDialogs& owner) : owner_(owner) {
     setName("helpDlg");
+    TableDialogs::KeepPresses(*this);
     background = kit::Sprite::create();
     background_bmp = AssetPicture("CHelpDlg", "img/help/3_step_help.jpg");
     background->addChild(background_bmp);

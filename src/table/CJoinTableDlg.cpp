@@ -10,6 +10,7 @@
 CJoinTableDlg::CJoinTableDlg(TableContext& ctx, int tableIdx, int seatIdx, const std::string& text, int joinType)
     : ctx_(ctx), _tableIdx(tableIdx), _seatIdx(seatIdx), _joinType(joinType) {
     setName("joinTableDlg");
+    TableDialogs::KeepPresses(*this);
     const double s = ctx.geometry.gameScale;
     _width = dialogbox::kWidth * s;
     _height = dialogbox::kHeight * s;

@@ -7,7 +7,8 @@
 //     (player-turn message with the table's turn negated);
 //   any other type: closes only.
 // No and Close only close it. Every button first closes the box through the shared
-// controller, then acts; an answer given after the player left the table sends nothing.
+// controller, then acts. A question the table screen withdrew (its rack over) answers
+// nothing, and a Yes given after the player left the table or off his turn sends nothing.
 // Display names: "noticeDlg", its buttons "btnYes" and "btnNo" (Close is the No button).
 #include "kit/Event.h"
 #include "kit/Sprite.h"
@@ -49,6 +50,9 @@ public:
     void OnOptionNo();
 
 private:
+    // Closes the box when it is still the open notice; false for one already closed.
+    bool closeIfOpen();
+
     std::string text_;
     int _type;
     double x_, y_;

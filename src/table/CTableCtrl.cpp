@@ -18,6 +18,7 @@
 #include "base/Geometry.h"
 #include "sim/SimConfig.h"
 #include "table/TableContext.h"
+#include "table/TableDialogs.h"
 #include "table/TableLobbyNeeds.h"
 #include "table/TableMoneyNeeds.h"
 #include "table/ClothTint.h"
@@ -53,6 +54,13 @@ CShotTimer* shotTimer(const TableContext& ctx) { return ctx.game ? ctx.game->sho
 
 void updateTableText(const TableContext& ctx) {
     if (ctx.game) ctx.game->UpdateTableText();
+}
+
+// The rules' questions about a shot of the local table (push shot, put in play) belong to its
+// rack: when the rack or the match ends (a concession, the pusher leaving or dropping) the
+// question goes with it, so no late answer reaches the server.
+void closeShotQuestion(const TableContext& ctx, int table) {
+    if (table == ctx.local.tableIdx && ctx.dialogs) ctx.dialogs->DestroyShotQuestion();
 }
 
 void updateTableButtons(const TableContext& ctx) {
@@ -425,6 +433,7 @@ void CTableCtrl::ResetForGameOver(int table) {
         return;
     }
     t->ResetGame();
+    closeShotQuestion(ctx_, table);
 }
 
 void CTableCtrl::ResetForMatchOver(int table) {
@@ -434,6 +443,7 @@ void CTableCtrl::ResetForMatchOver(int table) {
         return;
     }
     t->ResetMatch();
+    closeShotQuestion(ctx_, table);
     if (TableViewCtrl* c = tableView(ctx_); c && c->gameButtons) c->gameButtons->UpdateButtons();
 }
 

@@ -1,4 +1,5 @@
 #include "table/CTableSetup.h"
+#include "table/TableDialogs.h"
 
 #include "aim/CCallShots.h"
 #include "aim/CPowerBar.h"
@@ -86,6 +87,7 @@ void showPicture(kit::Sprite& h, const std::shared_ptr<kit::Bitmap>& pic) {
 
 CTableSetup::CTableSetup(TableContext& ctx) : ctx_(ctx) {
     setName("tableSetupDlg");
+    TableDialogs::KeepPresses(*this);
     const double s = ctx_.geometry.gameScale, sy = ctx_.geometry.gameScaleY;
     builtScale = s;
     const int y0 = static_cast<int>(20 * sy);

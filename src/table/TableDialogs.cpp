@@ -69,6 +69,14 @@ void TableDialogs::placeNoticeDlg() {
 
 void TableDialogs::DestroyNoticeDlg() { takeDown(noticeDlg); }
 
+void TableDialogs::DestroyShotQuestion() {
+    if (!noticeDlg) return;
+    const int type = noticeDlg->type();
+    if (type == CNoticeDlg::TYPE_PUSH_SHOT || type == CNoticeDlg::TYPE_PLAYER_TURN) DestroyNoticeDlg();
+}
+
+void TableDialogs::KeepPresses(kit::InteractiveObject& dialog) { dialogbox::keepPresses(dialog); }
+
 // -- the join or sit question and the exit question ------------------------------------------------
 
 void TableDialogs::CreateJoinTableDlg(int tableIdx, int seatIdx, const std::string& text, int joinType,

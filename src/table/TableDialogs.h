@@ -38,6 +38,9 @@ public:
     void CreateNoticeDlg(const std::string& text, int type, double x = -1, double y = -1);
     // Closes the notice dialog; nothing when none is open.
     void DestroyNoticeDlg();
+    // Closes an open push-shot or put-in-play question (types 1 and 2): the rack it asked
+    // about is over. Any other notice stays.
+    void DestroyShotQuestion();
     // The join or sit question: replaces an open one. In the lobby it stands over the lobby's
     // table list (when the lobby has one); at a table centred on the table view, 94 above the
     // first seat button's top.
@@ -65,6 +68,10 @@ public:
     std::shared_ptr<CExitTableDlg> exitTableDlg;  // the open exit question, or null
     std::shared_ptr<CHelpDlg> helpDlg;            // the open help dialog, or null
     bool bHelpFirstTime = true;
+
+    // A press on one of these dialogs, left or right, is the dialog's, as on every dialog
+    // that can lie over the table (dialogbox::keepPresses).
+    static void KeepPresses(kit::InteractiveObject& dialog);
 
 private:
     // The notice's place: the one it was opened at, or the default one; kept on the table view

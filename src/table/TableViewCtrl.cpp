@@ -493,13 +493,22 @@ bool TableViewCtrl::MayChooseBall(int& table) const {
 // rails, the store's tab): a ball on a pocket's lip or against a cushion lies under them at
 // some window sizes. The dialogs lie on the layer above the table screen and keep their
 // presses, and so does the store while it is open over the table.
-bool TableViewCtrl::BallTakesPressOver(Ball& ball, const kit::InteractiveObject& over) const {
+//
+// The question comes with every press over the ball, while a shot runs too, so it never
+// touches the ball: the simulation's own rest test (Ball::Motionless) counts its calls and
+// settles a still ball's leftovers, which only the step may do. Rest is asked last, once the
+// table's last shot has ended, when the step has left every ball on the cloth with its
+// motion and spin at zero.
+bool TableViewCtrl::BallTakesPressOver(const Ball& ball, const kit::InteractiveObject& over) const {
     if (ball.m_idx != 0 || !cue || cue->select != 0 || !ctx_.game || ctx_.money.shopOpen()) return false;
     bool onTableScreen = false;
     for (const kit::DisplayObject* o = &over; o && !onTableScreen; o = o->parent()) onTableScreen = o == ctx_.game.get();
-    if (!onTableScreen || !ball.Motionless()) return false;
+    if (!onTableScreen) return false;
     int table = -1;
-    return MayChooseBall(table) && GetSimEnd(table);
+    if (!MayChooseBall(table) || !GetSimEnd(table)) return false;
+    const auto still = [](const CVector& v) { return v.x == 0 && v.y == 0 && v.z == 0; };
+    return ball.m_InsidePocketStatus == 0 && Ball::TestFlag(ball.m_flags, Ball::Flg_BALL_ACTIVE) && still(ball.m_V) &&
+           still(ball.m_W);
 }
 
 bool TableViewCtrl::GetSimEnd(int table) const { return !ctx_.tables || ctx_.tables->GetSimEnd(table); }

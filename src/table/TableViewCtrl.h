@@ -156,7 +156,7 @@ public:
     void MouseCtrlSelectCueBall() override;
     FontEngine* NameLabels() const override;
     bool MayChooseBall(int& table) const override;
-    bool BallTakesPressOver(Ball& ball, const kit::InteractiveObject& over) const override;
+    bool BallTakesPressOver(const Ball& ball, const kit::InteractiveObject& over) const override;
     bool GetSimEnd(int table) const override;
     bool IsBreak() const override;
     void ShowTableInfoTextSub(const TableText& t) override;

@@ -1,9 +1,15 @@
 #include "ui/DialogBox.h"
 
+#include "kit/Event.h"
 #include "kit/Graphics.h"
 #include "kit/TextFormat.h"
 
 namespace dialogbox {
+
+void keepPresses(kit::InteractiveObject& dialog) {
+    for (const char* type : {kit::MouseEvent::MOUSE_DOWN, kit::MouseEvent::RIGHT_MOUSE_DOWN})
+        dialog.addEventListener<kit::MouseEvent>(type, [](kit::MouseEvent& e) { e.stopPropagation(); });
+}
 
 std::shared_ptr<kit::Sprite> addPanel(kit::Sprite& box, double width, double height) {
     auto panel = std::make_shared<kit::Sprite>();

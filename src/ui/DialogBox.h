@@ -38,6 +38,12 @@ struct YesNo {
 // the box's bounds as they are now; Yes is added first. Named "btnYes" and "btnNo".
 YesNo addYesNo(kit::Sprite& box, const Geometry& geometry);
 
+// A press on `dialog`, left or right, is the dialog's: it does not bubble on to the stage, whose
+// listeners drive whatever lies under the dialog (the aim and ball in hand at a table, the
+// player list, the store). Releases pass, so a drag begun under the dialog still ends. Every
+// dialog that can lie over the table is marked so by its owner.
+void keepPresses(kit::InteractiveObject& dialog);
+
 // Moves `box` (unrotated), placed in its parent's space, the least distance that puts its bounds inside
 // `area` (in the same space); a box larger than the area keeps its top left corner in it.
 void keepInside(kit::DisplayObject& box, const kit::Rectangle& area);

@@ -133,8 +133,10 @@ public:
     }
     // Whether a press on the ball, where `over` is drawn over it, is the ball's rather than
     // that object's: a press on the cue ball that starts the aim wins over the table screen's
-    // own widgets lying over it.
-    virtual bool BallTakesPressOver(Ball& /*ball*/, const kit::InteractiveObject& /*over*/) const { return false; }
+    // own widgets lying over it. Asked on any press there, during a shot too: it only reads.
+    virtual bool BallTakesPressOver(const Ball& /*ball*/, const kit::InteractiveObject& /*over*/) const {
+        return false;
+    }
     // The table's last shot has ended (the table registry's GetSimEnd).
     virtual bool GetSimEnd(int /*table*/) const { return true; }
     // The next shot is the break, so ball in hand is kept behind the head string.

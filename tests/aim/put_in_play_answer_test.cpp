@@ -5,12 +5,21 @@
 // answerer plays on at once; and once the server has handed the turn over, the shots that come
 // back to him play as before.
 //
+// The hold ends with the server's word on the turn (its turn message, its time-up), with every
+// table reset (a rack's or a match's end) and with the next rest state. The
+// question itself belongs to its rack: when the match ends under it (Bob concedes, leaves or
+// drops) it closes, and nothing answered afterwards reaches the server or holds a later match.
+//
 // The test is the server: the local player (seat 0) breaks dry, Bob (seat 1) pushes, and the
 // local player is asked.
 #include "aim_fixture.h"
 
 #include "proto/GameMessages.h"
 #include "table/CNoticeDlg.h"
+#include "proto/TableMessages.h"
+#include "proto/RoomMessages.h"
+#include "ui/CButton.h"
+#include "lobby/CRakeItIn.h"
 
 #include <gtest/gtest.h>
 
@@ -71,10 +80,67 @@ protected:
         step();
         setShot(60, 0);
         pressOnTheCloseUp();
-        return sentOf<proto::GameStrikeSend>(proto::mSG_GAME_STRIKE_SEND).size();
+        strikes_ = sentOf<proto::GameStrikeSend>(proto::mSG_GAME_STRIKE_SEND);
+        return strikes_.size();
+    }
+
+    // The match afresh, the question not yet asked.
+    void restart(std::int32_t race = 1) {
+        TearDown();
+        raceTo = race;
+        SetUp();
+        simEndIdx_ = 0;
+    }
+
+    // The how-to-play pop-up a match's end opens, closed by its cross as the player would.
+    void closeThePopUp() {
+        if (Program::commonCtrl->rakeitinDlg) closeByCross(*Program::commonCtrl->rakeitinDlg->cross);
+        ASSERT_FALSE(Program::commonCtrl->rakeitinDlg);
+    }
+
+    void timeUp() {
+        receive(proto::mSG_GAME_TIME_UP_RECEIVE, fieldsOf(proto::OneNumber{TABLE}));
+        frames(2);
+    }
+
+    // The game over the server sends when Bob gives the match up: mine, and my break next.
+    GameOver bobGone(bool conceded) const {
+        GameOver g;
+        g.winSeat = kAnswerer;
+        g.conceded = conceded ? 1 : 0;
+        g.racksP1 = 1;
+        g.racksP2 = 0;
+        g.raceTo = 1;
+        g.rackIdx = 9;
+        g.turn1P = 1;
+        g.p1 = {myUid(), "Me"};
+        g.p2 = {BOB, "Bob"};
+        return g;
+    }
+
+    // The break just sent goes round the server and plays out here; its rest state is reported,
+    // relayed and judged, and the server's game over gives me the race-to-1 match.
+    void playTheBreakAndWin(const std::string& opponent) {
+        ASSERT_FALSE(strikes_.empty()) << "no break to play";
+        RelayedStrike relayed = strikes_.back().strike;
+        relayed.errorFactor = 1;
+        receive(proto::mSG_GAME_STRIKE_RECEIVE, fieldsOf(relayed));
+        std::vector<proto::RestState> reports;
+        for (int i = 0; i < 200 && reports.empty(); ++i) reports = sentOf<proto::RestState>(proto::mSG_GAME_BALLS_SEND);
+        ASSERT_EQ(reports.size(), 1u) << "the break's rest state was not reported";
+        receive(proto::mSG_GAME_BALLS_RECEIVE, fieldsOf(reports[0]));
+        frames(2);
+        GameOver won = bobGone(false);
+        won.rackIdx = 11;
+        won.p2 = {opponent, opponent == BOB ? "Bob" : "Cat"};
+        receive(proto::mSG_GAMEOVER_RECEIVE, won.fields());
+        frames(2);
+        EXPECT_FALSE(ctx().tables->GameStarted(TABLE)) << "the new match did not end";
+        EXPECT_TRUE(chatHas("Game Over - Me Wins!|994400"));
     }
 
     std::int32_t simEndIdx_ = 0;
+    std::vector<proto::GameStrikeSend> strikes_;  // those the last strikesTried saw leave
 };
 
 TEST_F(PutInPlayAnswer, AfterYesNoShotIsOfferedUntilTheServerHandsTheTurnOver) {
@@ -113,15 +179,110 @@ TEST_F(PutInPlayAnswer, AfterNoTheAnswererPlaysOnAtOnce) {
 }
 
 // A server that never takes the answer still runs the shot clock: its time-up settles the
-// turn, and the hold goes with it.
+// turn (Bob's, with ball in hand), and the hold goes with it. Bob's own clock then runs out
+// too, with no shot between: the table is mine again, and my shot leaves at once.
 TEST_F(PutInPlayAnswer, TheServersTimeUpEndsTheHoldLikeItsTurnMessage) {
     askedAfterBobsPush();
     answer(true);
-    receive(proto::mSG_GAME_TIME_UP_RECEIVE, fieldsOf(proto::OneNumber{TABLE}));
-    frames(2);
+    timeUp();
     EXPECT_FALSE(table().bTurn1P) << "the time-up passes the turn to Bob";
-    relay(kPusher, 1);
-    EXPECT_EQ(strikesTried(), 1u);
+    EXPECT_EQ(strikesTried(), 0u) << "Bob's shot, not mine";
+    timeUp();
+    ASSERT_TRUE(table().bTurn1P) << "Bob's time-up passes the turn back";
+    EXPECT_EQ(strikesTried(), 1u) << "the shot Bob's time-up gave back was held";
+}
+
+// The server's turn message ends the hold whatever it says: the turn handed to Bob and then
+// back by his time-up with no shot between, or the turn left with the answerer.
+TEST_F(PutInPlayAnswer, TheServersTurnMessageEndsTheHoldWhicheverSeatItNames) {
+    struct Case {
+        const char* name;
+        std::int32_t turnTo;  // the seat the turn message names
+    };
+    for (const Case& c : {Case{"handed to Bob, back by his time-up", kPusher}, Case{"left with me", kAnswerer}}) {
+        SCOPED_TRACE(c.name);
+        restart();
+        askedAfterBobsPush();
+        answer(true);
+        receive(proto::mSG_GAME_PLAYERTURN_RECEIVE, fieldsOf(proto::TableNumber{TABLE, c.turnTo == kAnswerer ? 1 : 0}));
+        frames(2);
+        if (c.turnTo == kPusher) {
+            EXPECT_EQ(strikesTried(), 0u) << "Bob's shot, not mine";
+            timeUp();
+        }
+        ASSERT_TRUE(table().bTurn1P);
+        EXPECT_EQ(strikesTried(), 1u) << "the shot was held after the server's turn message";
+    }
+}
+
+// A rack or a match that ends before the server's turn message ends the hold with it: the
+// next rack's or match's break is mine and leaves at once, with no shot between.
+TEST_F(PutInPlayAnswer, ARackOrMatchEndedUnderTheAnswerEndsTheHold) {
+    struct Case {
+        const char* name;
+        std::int32_t raceTo;
+    };
+    for (const Case& c : {Case{"the server ends the rack; a new rack", 2}, Case{"Bob concedes the match; a new match", 1}}) {
+        SCOPED_TRACE(c.name);
+        restart(c.raceTo);
+        askedAfterBobsPush();
+        answer(true);
+        GameOver over = bobGone(true);
+        if (c.raceTo == 2) {
+            over.conceded = 0;
+            over.raceTo = 2;
+        }
+        receive(proto::mSG_GAMEOVER_RECEIVE, over.fields());
+        frames(2);
+        if (c.raceTo == 1) {
+            ASSERT_FALSE(ctx().tables->GameStarted(TABLE)) << "the match is over";
+            closeThePopUp();
+            startGame(6, true);
+            frames(2);
+        }
+        ASSERT_TRUE(ctx().tables->GameStarted(TABLE));
+        ASSERT_TRUE(table().bTurn1P) << "I break";
+        EXPECT_EQ(strikesTried(), 1u) << "the break was held";
+    }
+}
+
+// Bob concedes, leaves or drops while the question is open: it closes with the match. Where
+// its Yes was, a click sends nothing; the next match (against Bob again, or Cat who takes the
+// seat) is not held: its break leaves at once, and the match plays to its end.
+TEST_F(PutInPlayAnswer, TheQuestionClosesWithTheMatchAndTheNextMatchPlays) {
+    struct Case {
+        const char* name;
+        bool leaves, drops;
+    };
+    for (const Case& c : {Case{"Bob concedes", false, false}, Case{"Bob leaves", true, false}, Case{"Bob drops", true, true}}) {
+        SCOPED_TRACE(c.name);
+        restart();
+        askedAfterBobsPush();
+        const kit::Rectangle yes = Program::commonCtrl->noticeDlg->_yes_btn->getBounds(&stage());
+        receive(proto::mSG_GAMEOVER_RECEIVE, bobGone(true).fields());
+        if (c.leaves) {
+            receive(proto::mSG_TABLE_STAND_RECEIVE, fieldsOf(proto::TableSeat{BOB, TABLE, kPusher}));
+            receive(proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{BOB, myUid()}));
+        }
+        if (c.drops) receive(proto::mSG_USER_LOGOUT, fieldsOf(proto::UserLogout{2, "Bob", BOB}));
+        frames(2);
+        closeThePopUp();
+        EXPECT_FALSE(Program::commonCtrl->noticeDlg) << "the question outlived its match";
+        sent();
+        press(yes.x + yes.width / 2, yes.y + yes.height / 2);
+        EXPECT_EQ(sentIds(), std::vector<std::int32_t>{}) << "a click where Yes was sent something";
+
+        const std::string opponent = c.leaves ? CAT : BOB;
+        if (c.leaves) {
+            receive(proto::mSG_TABLE_JOIN_RECEIVE, joinFields(CAT, TABLE, kPusher, myUid()));
+            frames(2);
+            ASSERT_EQ(table().seat2P_uid, CAT);
+        }
+        startGame(6, true);
+        frames(2);
+        EXPECT_EQ(strikesTried(), 1u) << "the next match's break was held";
+        playTheBreakAndWin(opponent);
+    }
 }
 
 } // namespace

@@ -20,6 +20,8 @@ CTable busyTable(std::int32_t gameTypeDefault = 0) {
     t.bTurn1P = true;
     t.bSimEnd = false;
     t.bGameStarted = true;
+    t.bRackWon = true;
+    t.bTurnAnswered = true;
     t.SimEndIdx = 9;
     t.practice = 1;
     t.P1StartName = "Ann";
@@ -45,6 +47,10 @@ TEST_P(TableRecordReset, ChangesOnlyItsOwnFields) {
     CTable t = busyTable();
     GetParam().reset(t);
     GetParam().expect(t);
+    // Every reset ends the holds on the shot: a won rack's, and an answer's that waits for the
+    // server's turn message, whichever rack or connection they belonged to.
+    EXPECT_FALSE(t.bRackWon);
+    EXPECT_FALSE(t.bTurnAnswered);
 }
 
 INSTANTIATE_TEST_SUITE_P(

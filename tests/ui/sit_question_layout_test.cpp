@@ -149,6 +149,9 @@ TEST_P(SitQuestionLayout, ARoundTripReturnsTheSitQuestionToItsPlace) {
 // and back it is where it was; its Yes still answers it.
 TEST_P(SitQuestionLayout, ARoundTripLaysANoticeOutAgain) {
     joinAsSeat(0, 1);
+    // The question is the breaker's, asked on his turn: a 9-ball game he breaks.
+    setGameType(1);
+    startGame(5);
     Program::commonCtrl->CreateNoticeDlg("Play Push Shot?", CNoticeDlg::TYPE_PUSH_SHOT);
     frames();
     const Box before = onStage(*Program::commonCtrl->noticeDlg);
