@@ -228,11 +228,25 @@ int end(Process& p) {
     return p.exitCode;
 }
 
+namespace {
+std::vector<std::filesystem::path>& foldersMade() {
+    static std::vector<std::filesystem::path> made;
+    return made;
+}
+} // namespace
+
 std::filesystem::path freshTestFolder(const std::filesystem::path& base, const std::string& testName) {
     const std::filesystem::path dir = base / (testName + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    foldersMade().push_back(dir);
     return dir;
+}
+
+std::vector<std::filesystem::path> takeTestFolders() {
+    std::vector<std::filesystem::path> out;
+    out.swap(foldersMade());
+    return out;
 }
 
 int startDevServer(const char* program, const std::filesystem::path& work, const std::string& seed,
