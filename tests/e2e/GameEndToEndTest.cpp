@@ -112,6 +112,23 @@ protected:
         Finish();
     }
 
+    // As Play, the players going on with random legal shots (as the soak plays, from their
+    // seeds) once their scripts are done, until the rack is over.
+    void PlayOnAtRandom(const std::string& seat0Script, const std::string& seat1Script, int seed0, int seed1) {
+        drives.push_back(startDrive("seat0", seat0Script, {"--soak-racks", "1", "--soak-seed", std::to_string(seed0)}));
+        AwaitServer("sat at table 5 seat 0");
+        drives.push_back(startDrive("seat1", seat1Script, {"--soak-racks", "1", "--soak-seed", std::to_string(seed1)}));
+        Finish();
+    }
+    // The rack was won once, no message of an honest client was ignored, and both clients
+    // agreed on every shot's rest state and verdict.
+    void ExpectTheRackPlayedOutAlike() {
+        ASSERT_EQ(linesWith(serverLog, "wins a rack at table 5").size(), 1u) << serverLog;
+        EXPECT_EQ(linesWith(serverLog, "ignored").size(), 0u) << serverLog;
+        ExpectAgreedRestStates(Strikers().size());
+        EXPECT_EQ(verdicts(seat0Log), verdicts(seat1Log)) << "both clients judge every shot alike";
+    }
+
     // Every drive ready to quit, then all let go together; each must end well.
     void Finish() {
         for (std::size_t i = 0; i < drives.size(); ++i) AwaitDrive(i, "held until standard input ends");
@@ -303,22 +320,15 @@ TEST_F(GameEndToEnd, NineBallRackWithAPushOutPlayedToItsEnd) {
 // after seat 0 has played on from the push (a soft shot at the 1 that drops the 7) and then
 // missed. Both then play random legal shots until the rack is over.
 TEST_F(GameEndToEnd, AStrikeAfterHandingThePushBackWaitsForTheTurnAndTheRackPlaysToItsEnd) {
-    const std::vector<std::string> soak0{"--soak-racks", "1", "--soak-seed", "1"};
-    const std::vector<std::string> soak1{"--soak-racks", "1", "--soak-seed", "2"};
-    drives.push_back(startDrive("seat0",
-                                "1 join 5\n1 setup 1 1 0\n1 sit 0\n1 start\n"
-                                "1 answer yes\n"                // Play Push Shot?
-                                "1 strike 192.04 19.4 0 0 0\n"  // the push
-                                "1 strike 149.65 30 0 0 0\n",   // the 1, soft
-                                soak0));
-    AwaitServer("sat at table 5 seat 0");
-    drives.push_back(startDrive("seat1",
-                                "1 join 5\n1 sit 1\n1 start\n"
-                                "1 strike 178.57 76.9 0 0 0\n"
-                                "1 answer yes\n"                // Put Opponent In Play?
-                                "1 strike 90 40 0 0 0\n",
-                                soak1));
-    Finish();
+    PlayOnAtRandom("1 join 5\n1 setup 1 1 0\n1 sit 0\n1 start\n"
+                   "1 answer yes\n"                // Play Push Shot?
+                   "1 strike 192.04 19.4 0 0 0\n"  // the push
+                   "1 strike 149.65 30 0 0 0\n",   // the 1, soft
+                   "1 join 5\n1 sit 1\n1 start\n"
+                   "1 strike 178.57 76.9 0 0 0\n"
+                   "1 answer yes\n"                // Put Opponent In Play?
+                   "1 strike 90 40 0 0 0\n",
+                   1, 2);
 
     EXPECT_EQ(linesWith(serverLog, "game starts at table 5, rack 571, seat 1 breaks").size(), 1u) << serverLog;
     const std::vector<int> strikers = Strikers();
@@ -333,13 +343,11 @@ TEST_F(GameEndToEnd, AStrikeAfterHandingThePushBackWaitsForTheTurnAndTheRackPlay
     ASSERT_FALSE(struck.empty()) << tail(work / "seat1.log");
     EXPECT_GT(std::stoll(struck[1]), std::stoll(answered[1]));
     EXPECT_EQ(linesWith(seat1Log, "Drive.strike: line 6: strike at table 5 sent").size(), 1u) << tail(work / "seat1.log");
+    ExpectTheRackPlayedOutAlike();
     const auto won = linesWith(serverLog, "wins a rack at table 5");
-    ASSERT_EQ(won.size(), 1u) << serverLog;
+    ASSERT_FALSE(won.empty());
     EXPECT_NE(won[0].find("match over"), std::string::npos) << won[0];
-    EXPECT_EQ(linesWith(serverLog, "ignored").size(), 0u) << serverLog;
-    ExpectAgreedRestStates(strikers.size());
-    const auto seen0 = verdicts(seat0Log), seen1 = verdicts(seat1Log);
-    EXPECT_EQ(seen0, seen1) << "both clients judge every shot alike";
+    const auto seen0 = verdicts(seat0Log);
     ASSERT_FALSE(seen0.empty());
     EXPECT_EQ(seen0.back().rfind("Game Over - ", 0), 0u) << seen0.back();
 }
@@ -350,21 +358,14 @@ TEST_F(GameEndToEnd, AStrikeAfterHandingThePushBackWaitsForTheTurnAndTheRackPlay
 // lifts the tip asked (the centre) to the lowest the cue over the cushion allows, 0.7337, and
 // the strike leaves with it. Both then play random legal shots until the rack is over.
 TEST_F(GameEndToEnd, ACueBallHangingInAMiddlePocketsMouthIsStruckOutWithTheTipTheCloseUpForces) {
-    const std::vector<std::string> soak0{"--soak-racks", "1", "--soak-seed", "3"};
-    const std::vector<std::string> soak1{"--soak-racks", "1", "--soak-seed", "4"};
-    drives.push_back(startDrive("seat0",
-                                "1 join 5\n1 setup 1 1 0\n1 sit 0\n1 start\n"
-                                "1 answer yes\n"                 // Play Push Shot?
-                                "1 strike -115.1 4.802 0 0 0\n"  // the push, into the mouth
-                                "1 strike 90 30 0 0 0\n",        // out of it, straight down the table
-                                soak0));
-    AwaitServer("sat at table 5 seat 0");
-    drives.push_back(startDrive("seat1",
-                                "1 join 5\n1 sit 1\n1 start\n"
-                                "1 strike 178.57 76.9 0 0 0\n"
-                                "1 answer yes\n",                // Put Opponent In Play?
-                                soak1));
-    Finish();
+    PlayOnAtRandom("1 join 5\n1 setup 1 1 0\n1 sit 0\n1 start\n"
+                   "1 answer yes\n"                 // Play Push Shot?
+                   "1 strike -115.1 4.802 0 0 0\n"  // the push, into the mouth
+                   "1 strike 90 30 0 0 0\n",        // out of it, straight down the table
+                   "1 join 5\n1 sit 1\n1 start\n"
+                   "1 strike 178.57 76.9 0 0 0\n"
+                   "1 answer yes\n",                // Put Opponent In Play?
+                   3, 4);
 
     const std::vector<int> strikers = Strikers();
     ASSERT_GE(strikers.size(), 3u) << serverLog;
@@ -380,11 +381,7 @@ TEST_F(GameEndToEnd, ACueBallHangingInAMiddlePocketsMouthIsStruckOutWithTheTipTh
         << tail(work / "seat0.log");
     EXPECT_EQ(linesWith(seat0Log, "the tip lifted to 0.73366644 by the close-up").size(), 1u) << tail(work / "seat0.log");
     EXPECT_EQ(linesWith(seat0Log, "the strike failed").size(), 0u) << tail(work / "seat0.log");
-    const auto won = linesWith(serverLog, "wins a rack at table 5");
-    ASSERT_EQ(won.size(), 1u) << serverLog;
-    EXPECT_EQ(linesWith(serverLog, "ignored").size(), 0u) << serverLog;
-    ExpectAgreedRestStates(strikers.size());
-    EXPECT_EQ(verdicts(seat0Log), verdicts(seat1Log)) << "both clients judge every shot alike";
+    ExpectTheRackPlayedOutAlike();
 }
 
 // A won rack offers no shot until the server's game over. The 9-ball rack above, in a race to
