@@ -320,6 +320,7 @@ double ObstacleCourse::frontOf(int i, double x, double y) const {
 
 bool ObstacleCourse::KeepPushedPairOffLines(kit::Vector3D& a, const kit::Vector3D& aBefore, kit::Vector3D& b,
                                             const kit::Vector3D& bBefore, double R) const {
+    if (!keepPushedPairsOffLines) return false;
     // Nearly every contact lies clear of every line: a centre inside the four cushion lines
     // (by a unit, for the rounding of the sums) is in front of all of them, since the cloth
     // between them holds no other line's stretch.

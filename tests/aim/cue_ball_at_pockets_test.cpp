@@ -118,6 +118,54 @@ TEST_P(CueBallAtThePockets, APressOnTheCueBallStartsTheAimAndTheShotLeaves) {
     }
 }
 
+// A cue ball hanging a little past a middle pocket's cushion line, struck away from the
+// cushion: the cue lies over the cushion and cannot reach the ball's low part, so the close-up
+// keeps the tip at its no-go line, 0.7337 up at the most. A press at the close-up's centre
+// strikes with that tip, and the strike leaves with it.
+using HangingCueBall = CueBallAtThePockets;
+
+TEST_P(HangingCueBall, StruckAwayFromTheCushionItLeavesWithTheTipTheCloseUpForces) {
+    const ObstacleCourse& course = *console().m_ObstacleCourse;
+    struct Case {
+        const char* name;
+        int pocket;
+        double past;  // how far the centre lies past the cushion line, toward the pocket
+    } const cases[] = {{"top middle", 1, 2}, {"bottom middle", 4, 2}, {"top middle, deeper", 1, 20}};
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) relayRest();
+        first = false;
+        const CVector& pocket = console().m_PocketCtrl->m_pocket[static_cast<std::size_t>(c.pocket)].m_pos;
+        const bool top = c.pocket == 1;
+        const double line = top ? course.obstacleLine[1].m_start.y : ObstacleCourse::kBottomCushionY;
+        const double x = pocket.x, y = top ? line - c.past : line + c.past;
+        ASSERT_TRUE(mayRest(course, x, y)) << "a ball may rest there";
+        putCueBall(x, y);
+        ASSERT_EQ(cue().select, 0);
+        // The pointer on the cloth side of the ball, straight down the table from it: the shot
+        // goes that way, and the cue lies over the cushion behind the ball.
+        const double down = top ? 60 : -60;
+        aim(0, down);
+        const kit::Point b = ballAt(0);
+        press(b.x, b.y + down);
+        ASSERT_EQ(cue().select, 2) << "the shot is set";
+        EXPECT_NEAR(console().cushionErr, 0.970299, 1e-9) << "the cue lies over the cushion";
+        sent();
+        pressOnTheCloseUp();
+        const auto strikes = sentOf<proto::GameStrikeSend>(proto::mSG_GAME_STRIKE_SEND);
+        ASSERT_EQ(strikes.size(), 1u) << "the strike left";
+        const RelayedStrike& s = strikes[0].strike;
+        EXPECT_FLOAT_EQ(s.R[0], 0);
+        EXPECT_FLOAT_EQ(s.R[1], 0.73366644f);
+        // Sent away from the cushion, toward the table.
+        EXPECT_EQ(s.P[1] > s.Q[1], top) << s.P[1] << " from " << s.Q[1];
+        EXPECT_FLOAT_EQ(s.P[0], s.Q[0]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Size1280x720, HangingCueBall, ::testing::Values(Size{1280, 720}), windowsizes::SizeName());
+
 INSTANTIATE_TEST_SUITE_P(Sizes, CueBallAtThePockets,
                          ::testing::Values(Size{950, 700}, Size{1280, 720}, Size{1920, 1080}, Size{2560, 1440}),
                          windowsizes::SizeName());

@@ -184,14 +184,23 @@ TEST_F(ClientEndToEnd, RunRefusesAPortItCannotUseBeforeBuilding) {
 TEST_F(ClientEndToEnd, ADamagedInstallNamesWhatIsMissing) {
     const fs::path whole = fs::path(BAIZE_BUILD_DIR) / "assets";
     ASSERT_TRUE(fs::is_regular_file(whole / "manifest" / "default.json")) << whole;
-    // A copy of the install with files removed and others cut to a number of bytes.
+    // A copy of the install with files removed and others cut to a number of bytes: its folders
+    // made anew, each file a link to the install's, and a file to cut copied first (cut through
+    // a link, the install's own would be cut).
     const auto damagedCopy = [&](const std::string& name, const std::vector<std::string>& gone,
                                  const std::vector<std::pair<std::string, std::uintmax_t>>& cut) -> std::string {
         const fs::path dir = work / name;
-        fs::copy(whole, dir, fs::copy_options::recursive);
+        fs::create_directories(dir);
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(whole)) {
+            const fs::path to = dir / fs::relative(e.path(), whole);
+            if (e.is_directory()) fs::create_directories(to);
+            else fs::create_symlink(e.path(), to);
+        }
         for (const std::string& g : gone) EXPECT_TRUE(fs::remove_all(dir / g) > 0) << g;
         for (const auto& [file, bytes] : cut) {
             EXPECT_GT(fs::file_size(dir / file), bytes) << file;
+            fs::remove(dir / file);
+            fs::copy_file(whole / file, dir / file);
             fs::resize_file(dir / file, bytes);
         }
         return dir.string() + "/";
@@ -357,7 +366,7 @@ TEST(TraceOutput, ControlCharactersAreEscaped) {
 
     // Through the default sink: one line on standard error, for a notice and, while tracing
     // is on, a trace line; nothing for a trace line while tracing is off.
-    const fs::path file = fs::path(BAIZE_E2E_WORK_DIR) / ("trace-" + std::to_string(::getpid()) + ".txt");
+    const fs::path file = freshTestFolder(BAIZE_E2E_WORK_DIR, "default-sink") / "trace.txt";
     std::fflush(stderr);
     const int saved = dup(2);
     const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -112,6 +112,23 @@ protected:
         Finish();
     }
 
+    // As Play, the players going on with random legal shots (as the soak plays, from their
+    // seeds) once their scripts are done, until the rack is over.
+    void PlayOnAtRandom(const std::string& seat0Script, const std::string& seat1Script, int seed0, int seed1) {
+        drives.push_back(startDrive("seat0", seat0Script, {"--soak-racks", "1", "--soak-seed", std::to_string(seed0)}));
+        AwaitServer("sat at table 5 seat 0");
+        drives.push_back(startDrive("seat1", seat1Script, {"--soak-racks", "1", "--soak-seed", std::to_string(seed1)}));
+        Finish();
+    }
+    // The rack was won once, no message of an honest client was ignored, and both clients
+    // agreed on every shot's rest state and verdict.
+    void ExpectTheRackPlayedOutAlike() {
+        ASSERT_EQ(linesWith(serverLog, "wins a rack at table 5").size(), 1u) << serverLog;
+        EXPECT_EQ(linesWith(serverLog, "ignored").size(), 0u) << serverLog;
+        ExpectAgreedRestStates(Strikers().size());
+        EXPECT_EQ(verdicts(seat0Log), verdicts(seat1Log)) << "both clients judge every shot alike";
+    }
+
     // Every drive ready to quit, then all let go together; each must end well.
     void Finish() {
         for (std::size_t i = 0; i < drives.size(); ++i) AwaitDrive(i, "held until standard input ends");
@@ -296,6 +313,75 @@ TEST_F(GameEndToEnd, NineBallRackWithAPushOutPlayedToItsEnd) {
     EXPECT_EQ(std::count(seen0.begin(), seen0.end(), "Push Shot called"), 1);
     ASSERT_FALSE(seen0.empty()) << seat0Log.substr(0, 4000);
     EXPECT_EQ(seen0.back().rfind("Game Over - ", 0), 0u) << seen0.back();
+}
+
+// The push-out rack above, where seat 1's script strikes right after handing the shot back:
+// that strike waits, as the player would, for the turn the answer gave away to come back,
+// after seat 0 has played on from the push (a soft shot at the 1 that drops the 7) and then
+// missed. Both then play random legal shots until the rack is over.
+TEST_F(GameEndToEnd, AStrikeAfterHandingThePushBackWaitsForTheTurnAndTheRackPlaysToItsEnd) {
+    PlayOnAtRandom("1 join 5\n1 setup 1 1 0\n1 sit 0\n1 start\n"
+                   "1 answer yes\n"                // Play Push Shot?
+                   "1 strike 192.04 19.4 0 0 0\n"  // the push
+                   "1 strike 149.65 30 0 0 0\n",   // the 1, soft
+                   "1 join 5\n1 sit 1\n1 start\n"
+                   "1 strike 178.57 76.9 0 0 0\n"
+                   "1 answer yes\n"                // Put Opponent In Play?
+                   "1 strike 90 40 0 0 0\n",
+                   1, 2);
+
+    EXPECT_EQ(linesWith(serverLog, "game starts at table 5, rack 571, seat 1 breaks").size(), 1u) << serverLog;
+    const std::vector<int> strikers = Strikers();
+    ASSERT_GE(strikers.size(), 5u) << serverLog;
+    EXPECT_EQ(std::vector<int>(strikers.begin(), strikers.begin() + 4), (std::vector<int>{1, 0, 0, 0})) << serverLog;
+    EXPECT_NE(std::find(strikers.begin() + 4, strikers.end(), 1), strikers.end()) << "seat 1 never struck again";
+    // Seat 1's scripted strike ran once its turn had come back, frames after its answer, and left.
+    EXPECT_EQ(linesWith(seat1Log, "the strike failed").size(), 0u) << tail(work / "seat1.log");
+    const auto answered = logmatch::search(seat1Log, "line 5 \\(frame 1\\) ran at frame ([0-9]+): \"Put Opponent In Play\\?\" answered");
+    const auto struck = logmatch::search(seat1Log, "line 6 \\(frame 1\\) ran at frame ([0-9]+): strike at table 5 played");
+    ASSERT_FALSE(answered.empty()) << tail(work / "seat1.log");
+    ASSERT_FALSE(struck.empty()) << tail(work / "seat1.log");
+    EXPECT_GT(std::stoll(struck[1]), std::stoll(answered[1]));
+    EXPECT_EQ(linesWith(seat1Log, "Drive.strike: line 6: strike at table 5 sent").size(), 1u) << tail(work / "seat1.log");
+    ExpectTheRackPlayedOutAlike();
+    const auto won = linesWith(serverLog, "wins a rack at table 5");
+    ASSERT_FALSE(won.empty());
+    EXPECT_NE(won[0].find("match over"), std::string::npos) << won[0];
+    const auto seen0 = verdicts(seat0Log);
+    ASSERT_FALSE(seen0.empty());
+    EXPECT_EQ(seen0.back().rfind("Game Over - ", 0), 0u) << seen0.back();
+}
+
+// The push-out rack above, where seat 0's push rolls the cue ball into the top middle
+// pocket's mouth, where it stops hanging a little past the cushion line. Seat 1 hands the shot
+// back, and seat 0 strikes the cue ball out of the mouth, away from the cushion: the close-up
+// lifts the tip asked (the centre) to the lowest the cue over the cushion allows, 0.7337, and
+// the strike leaves with it. Both then play random legal shots until the rack is over.
+TEST_F(GameEndToEnd, ACueBallHangingInAMiddlePocketsMouthIsStruckOutWithTheTipTheCloseUpForces) {
+    PlayOnAtRandom("1 join 5\n1 setup 1 1 0\n1 sit 0\n1 start\n"
+                   "1 answer yes\n"                 // Play Push Shot?
+                   "1 strike -115.1 4.802 0 0 0\n"  // the push, into the mouth
+                   "1 strike 90 30 0 0 0\n",        // out of it, straight down the table
+                   "1 join 5\n1 sit 1\n1 start\n"
+                   "1 strike 178.57 76.9 0 0 0\n"
+                   "1 answer yes\n",                // Put Opponent In Play?
+                   3, 4);
+
+    const std::vector<int> strikers = Strikers();
+    ASSERT_GE(strikers.size(), 3u) << serverLog;
+    EXPECT_EQ(std::vector<int>(strikers.begin(), strikers.begin() + 3), (std::vector<int>{1, 0, 0})) << serverLog;
+    // Where the push left the cue ball: past the top cushion line (y 109.7), beside the pocket.
+    const auto lie = logmatch::search(seat0Log, "line 7 \\(frame 1\\) ran at frame [0-9]+: balls on the table "
+                                                "\\(number:x,y\\): 0:([0-9.]+),([0-9.]+) ");
+    ASSERT_FALSE(lie.empty()) << tail(work / "seat0.log");
+    EXPECT_NEAR(std::stod(lie[1]), 1299.4, 5) << lie[0];
+    EXPECT_LT(std::stod(lie[2]), 109.7) << lie[0];
+    EXPECT_GT(std::stod(lie[2]), 34.3 + 31) << lie[0];
+    EXPECT_EQ(linesWith(seat0Log, "Drive.strike: line 7: strike at table 5 sent at frame").size(), 1u)
+        << tail(work / "seat0.log");
+    EXPECT_EQ(linesWith(seat0Log, "the tip lifted to 0.73366644 by the close-up").size(), 1u) << tail(work / "seat0.log");
+    EXPECT_EQ(linesWith(seat0Log, "the strike failed").size(), 0u) << tail(work / "seat0.log");
+    ExpectTheRackPlayedOutAlike();
 }
 
 // A won rack offers no shot until the server's game over. The 9-ball rack above, in a race to

@@ -1,21 +1,35 @@
-// A drive whose verb can never happen, under the test's own limit (CTest's TIMEOUT, 120 s for
-// this program): the drive gives up before that limit ends the program, and the line naming
-// the verb and what it waited for reaches the test's output through the harness's wait. Were
-// the drive left to its own last resort (200,000 frames, hours while it waits on the server),
-// CTest would end the program with a bare "Timeout" that names nothing.
+// A drive whose verb can never happen, under a limit its harness hands it: the drive gives up
+// at that moment, and the line naming the verb and what it waited for reaches the test's
+// output through the harness's wait. Were the drive left to its own last resort (200,000
+// frames, hours while it waits on the server), CTest would end the program with a bare
+// "Timeout" that names nothing. The moment handed here lies a few seconds ahead, so the case
+// takes seconds; the moment a test program works out from its own TIMEOUT is checked by the
+// table below it.
 #include "support/DriveRunFixture.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
 
 using StuckVerb = DriveRunFixture;
 
-TEST_F(StuckVerb, AVerbThatNeverComesGivesUpWithinTheTestsLimitAndNamesItself) {
+// Long enough for the drive to log in and reach the lobby on a loaded machine, short enough
+// for the case to end in seconds.
+constexpr std::chrono::seconds kGiveUpAfter{10};
+
+TEST_F(StuckVerb, AVerbThatNeverComesGivesUpAtTheHandedMomentAndNamesItself) {
     StartServer("1");
+    const auto giveUpAt = std::chrono::steady_clock::now() + kGiveUpAfter;
+    const std::string moment = std::to_string(
+        std::chrono::duration_cast<std::chrono::milliseconds>(giveUpAt.time_since_epoch()).count());
+    // Every program this one starts from now on is handed the moment.
+    ASSERT_EQ(setenv("BAIZE_DRIVE_GIVE_UP_AT", moment.c_str(), 1), 0);
     StartDrive("waiter", "1 hear \"a line that nobody says\"\n");
     AwaitDrive(0, "CLobbyCtrl.JoinLobby: lobby shown");
 
@@ -33,8 +47,51 @@ TEST_F(StuckVerb, AVerbThatNeverComesGivesUpWithinTheTestsLimitAndNamesItself) {
                            "client's with the text when the limit its harness gave ran out"),
               std::string::npos)
         << failure;
+    EXPECT_GE(std::chrono::steady_clock::now(), giveUpAt) << "the drive gave up before the moment it was handed";
 
     EXPECT_EQ(childprocess::waitFor(drives[0], kWaitProcessorSeconds), 1) << Tail(drives[0].output);
+    unsetenv("BAIZE_DRIVE_GIVE_UP_AT");
+}
+
+// The moment a test program hands the drives it starts: the one it was handed itself, else its
+// CTest TIMEOUT from its start less a tenth of it, and at least 10 s, for the test to report;
+// none when that leaves nothing, or without either.
+TEST(DriveGiveUpMoment, TheHandedMomentElseTheTimeoutLessATenthAndAtLeastTenSeconds) {
+    using namespace std::chrono;
+    const steady_clock::time_point start(seconds(1000));
+    struct Case {
+        const char* handed;
+        const char* timeout;
+        std::optional<milliseconds> at;  // since the clock's epoch
+    } const cases[] = {
+        {"5000", "120", milliseconds(5000)},        // handed on, whatever the timeout
+        {"5000", nullptr, milliseconds(5000)},
+        {nullptr, "120", seconds(1000 + 108)},      // a tenth: 12 s
+        {nullptr, "1800", seconds(1000 + 1620)},    // a tenth: 180 s
+        {nullptr, "60", seconds(1000 + 50)},        // the floor: a tenth would be 6 s
+        {nullptr, "100", seconds(1000 + 90)},       // where the two meet
+        {nullptr, "11", seconds(1000 + 1)},
+        {nullptr, "10", std::nullopt},              // the floor leaves nothing
+        {nullptr, "5", std::nullopt},
+        {nullptr, nullptr, std::nullopt},
+        // Not a whole positive number: as if it were not there.
+        {"0", "120", seconds(1000 + 108)},
+        {"-5", "120", seconds(1000 + 108)},
+        {"12x", "120", seconds(1000 + 108)},
+        {"", "120", seconds(1000 + 108)},
+        {nullptr, "0", std::nullopt},
+        {nullptr, "120s", std::nullopt},
+        {"99999999999999999999999", nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto at = childprocess::driveGiveUpAt(c.handed, c.timeout, start);
+        const std::string which = std::string("handed ") + (c.handed ? c.handed : "(none)") + ", timeout " +
+                                  (c.timeout ? c.timeout : "(none)");
+        ASSERT_EQ(at.has_value(), c.at.has_value()) << which;
+        if (at) {
+            EXPECT_EQ(duration_cast<milliseconds>(at->time_since_epoch()), *c.at) << which;
+        }
+    }
 }
 
 } // namespace

@@ -41,19 +41,23 @@ std::optional<long long> wholeNumber(const char* text) {
 
 } // namespace
 
-std::optional<std::chrono::steady_clock::time_point> driveGiveUpAt() {
+std::optional<std::chrono::steady_clock::time_point> driveGiveUpAt(const char* handed, const char* testTimeout,
+                                                                     std::chrono::steady_clock::time_point programStart) {
     using namespace std::chrono;
     // A program started by a harness (the soak under its test) passes on the moment it was
     // handed: its own TIMEOUT, inherited, would count from its later start.
-    if (const auto handed = wholeNumber(std::getenv("BAIZE_DRIVE_GIVE_UP_AT")))
-        return steady_clock::time_point(milliseconds(*handed));
-    const auto timeout = wholeNumber(std::getenv("BAIZE_TEST_TIMEOUT"));
+    if (const auto moment = wholeNumber(handed)) return steady_clock::time_point(milliseconds(*moment));
+    const auto timeout = wholeNumber(testTimeout);
     if (!timeout) return std::nullopt;
     // Room for the test to see the drive end, fail, and stop the server and the other drives
     // (a sanitizer's leak check at each end among it) before CTest ends the program.
     const long long margin = std::max(10LL, *timeout / 10);
     if (*timeout <= margin) return std::nullopt;
-    return kProgramStart + seconds(*timeout - margin);
+    return programStart + seconds(*timeout - margin);
+}
+
+std::optional<std::chrono::steady_clock::time_point> driveGiveUpAt() {
+    return driveGiveUpAt(std::getenv("BAIZE_DRIVE_GIVE_UP_AT"), std::getenv("BAIZE_TEST_TIMEOUT"), kProgramStart);
 }
 
 bool running(Process& p) {
@@ -224,11 +228,25 @@ int end(Process& p) {
     return p.exitCode;
 }
 
+namespace {
+std::vector<std::filesystem::path>& foldersMade() {
+    static std::vector<std::filesystem::path> made;
+    return made;
+}
+} // namespace
+
 std::filesystem::path freshTestFolder(const std::filesystem::path& base, const std::string& testName) {
     const std::filesystem::path dir = base / (testName + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    foldersMade().push_back(dir);
     return dir;
+}
+
+std::vector<std::filesystem::path> takeTestFolders() {
+    std::vector<std::filesystem::path> out;
+    out.swap(foldersMade());
+    return out;
 }
 
 int startDevServer(const char* program, const std::filesystem::path& work, const std::string& seed,

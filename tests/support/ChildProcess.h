@@ -96,10 +96,16 @@ int stop(Process& p);
 // (BAIZE_TEST_TIMEOUT seconds after it started, less a tenth and at least 10 s for the test to
 // report and stop its programs); none without either.
 std::optional<std::chrono::steady_clock::time_point> driveGiveUpAt();
+// The same from the two entries' texts (either may be null) and the moment the program started.
+std::optional<std::chrono::steady_clock::time_point> driveGiveUpAt(const char* handed, const char* testTimeout,
+                                                                     std::chrono::steady_clock::time_point programStart);
 
 // An empty folder under `base` for the running test of this process, so copies of a test
-// program may run side by side.
+// program may run side by side. The tests' library removes it once its test has passed, and
+// keeps it, with the programs' logs, when the test fails (StopJudged.cpp).
 std::filesystem::path freshTestFolder(const std::filesystem::path& base, const std::string& testName);
+// The folders freshTestFolder made since the last call, handed over once.
+std::vector<std::filesystem::path> takeTestFolders();
 
 // Starts the development server in `work` (its log there as server.log) with the given seed
 // on free loopback ports. The game port it bound, or 0 when it ended without saying. With

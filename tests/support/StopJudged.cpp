@@ -1,11 +1,14 @@
-// The tests' stop: the shared end() of a child process, whose status the running test judges.
-// Kept apart from ChildProcess.cpp so that the programs of their own that start children (the
-// soak tool) link no test framework.
+// The tests' stop: the shared end() of a child process, whose status the running test judges;
+// and the sweep of the tests' work folders: a test's folder goes once the test has passed, and
+// stays, with the programs' logs in it, when it failed. Kept apart from ChildProcess.cpp so
+// that the programs of their own that start children (the soak tool) link no test framework.
 #include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace childprocess {
 
@@ -23,5 +26,28 @@ int stop(Process& p) {
     }
     return status;
 }
+
+namespace {
+
+class WorkFolderSweep : public testing::EmptyTestEventListener {
+    // After the test's tear-down, which has stopped its programs.
+    void OnTestEnd(const testing::TestInfo& test) override {
+        const std::vector<std::filesystem::path> folders = takeTestFolders();
+        if (test.result()->Failed()) return;
+        for (const std::filesystem::path& folder : folders) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    }
+};
+
+// Every program of this library's links it whole (an object library), so the sweep is
+// listening before the first test runs.
+const bool kSweeping = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new WorkFolderSweep);
+    return true;
+}();
+
+} // namespace
 
 } // namespace childprocess

@@ -430,7 +430,10 @@ bool Drive::runTableVerbs() {
             waiting_.push_front(a);
             break;
         }
-        if (pointerKind) continue;
+        // Its last press is queued, not yet taken: the verbs after it are judged once the frame
+        // has run it, as a player looks again after his click (an answer that hands the turn
+        // away leaves no strike of his to play).
+        if (pointerKind) break;
         if (a.kind == DriveAction::Kind::Wait) {
             note("tableAction", at(a) + "waited " + std::to_string(a.frames) + " frames");
             waitStart_.reset();
@@ -926,11 +929,20 @@ bool Drive::stepGesture() {
     if (status == StrikeGesture::Status::Done && gestureVerb_.kind == DriveAction::Kind::Aim) {
         note("strike", "line " + std::to_string(gestureVerb_.line) + ": shot set at frame " + std::to_string(frame_));
     } else if (status == StrikeGesture::Status::Done) {
+        char lifted[64] = "";
+        if (gesture_->forcedTip()) std::snprintf(lifted, sizeof lifted, ", the tip lifted to %.8g by the close-up", gesture_->tipY());
         note("strike", "line " + std::to_string(gestureVerb_.line) + ": strike at table " + std::to_string(t) +
-                           " sent at frame " + std::to_string(frame_));
+                           " sent at frame " + std::to_string(frame_) + lifted);
         sentStrike_ = SentStrike{t, gesture_->simEndIdx()};
     } else if (soak_ && gestureVerb_.line == 0 && soak_->retryAfterMiss()) {
         note("soak", "the random shot did not take (" + gesture_->why() + "); another is chosen");
+    } else if (!canRun(gestureVerb_)) {
+        // The turn went while the shot was being set (the server's word on it came in): the
+        // player waits for his turn again, as he would.
+        note("strike", "line " + std::to_string(gestureVerb_.line) + ": the turn went before the strike left (" +
+                           gesture_->why() + "); it waits for the turn again");
+        waiting_.push_front(gestureVerb_);
+        waitingFrom_ = frame_;
     } else {
         std::cerr << "baize-drive: script line " << gestureVerb_.line << " (strike): " << gesture_->why() << "\n";
         note("strike", "line " + std::to_string(gestureVerb_.line) + ": the strike failed: " + gesture_->why());

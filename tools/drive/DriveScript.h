@@ -23,7 +23,9 @@
 // queue in script order: each waits, from its frame on, for the moment the player could do it
 // (logged in; at a table; seated; a notice open; for a strike, the player's turn with the
 // last shot at rest and judged), runs just before the first frame where it can, and holds
-// back the table verbs after it. So two drives at one table need no common clock: each
+// back the table verbs after it. A verb played with a press is taken by the frame it runs
+// in, and the next verb waits for that frame: a strike after an answer that hands the turn
+// away waits for the turn to come back. So two drives at one table need no common clock: each
 // player's shots wait for his turn.
 //   join TABLE   watches table 0..39 from the lobby: a press on the watch button of the
 //                table's row in the lobby's table list, after dragging the list's thumb
@@ -52,7 +54,11 @@
 //                a ball or the cue leaves it in reach) once the shot is set
 //                (top left, top middle, top right, bottom right, bottom middle, bottom left).
 //                The strike goes the moment the player may strike; a step that does not take
-//                (the phase, the power, the raise, the tip) fails the run, naming it. The
+//                (the phase, the power, the raise, the tip) fails the run, naming it, unless
+//                the turn went meanwhile: the strike then waits for the turn again. A tip asked
+//                below the close-up's no-go line (the cue over a cushion: the cue ball near it,
+//                struck away from it) is played where the close-up lifts it, up to 0.7337 with
+//                the ball hanging over the cushion line, and the drive's line says so. The
 //                server's aiming error moves the shot unless it runs with --exact-shots;
 //   aim ...      the same up to the power, then leaves the shot set (the others see the cue);
 //   wait FRAMES  lets that many frames pass before the next table verb;

@@ -17,6 +17,7 @@
 #include "view/DrawTable.h"
 #include "app/CCommonCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -219,19 +220,30 @@ StrikeGesture::Status StrikeGesture::step(const std::function<void(kit::InputEve
         return Status::Working;
     }
 
-    case Stage::Tip:
+    case Stage::Tip: {
         if (std::fabs(cam.m_cuetip.z - shot_.raise) > kClose)
             return fail("the raise is " + number(cam.m_cuetip.z) + ", not " + number(shot_.raise));
         if (!cam.bMouseOver) return fail("the pointer is not over the close-up");
-        if (std::fabs(cam.m_cuetip.x - shot_.spinX) > kClose || std::fabs(cam.m_cuetip.y - shot_.spinY) > kClose)
+        // A cue over a cushion (the cue ball near it, struck away from it) cannot reach the
+        // ball's low part: the close-up keeps the tip above its no-go zone, as high as 0.7337
+        // with the ball hanging over the cushion line. A tip asked below that line is played
+        // where the close-up lifts it, as a player's pointer would be.
+        kit::Sprite& pic = cam.picture();
+        const double lowest = DrawMiniCam::TipOf(0, cam.noZoneY - pic.height() / 2, pic.width(), pic.height()).y;
+        const double wantY = std::max(shot_.spinY, lowest);
+        if (std::fabs(cam.m_cuetip.x - shot_.spinX) > kClose || std::fabs(cam.m_cuetip.y - wantY) > kClose)
             return fail("the tip is at " + number(cam.m_cuetip.x) + ", " + number(cam.m_cuetip.y) + ", not " +
-                        number(shot_.spinX) + ", " + number(shot_.spinY));
+                        number(shot_.spinX) + ", " + number(wantY) +
+                        (wantY != shot_.spinY ? " (the close-up lifts " + number(shot_.spinY) + " to its no-go line)" : ""));
+        forcedTip_ = wantY != shot_.spinY;
+        tipY_ = cam.m_cuetip.y;
         simEndIdx_ = Program::tableCtrl && Program::commonCtrl ? Program::tableCtrl->GetSimEndIdx(Program::commonCtrl->myTableIdx) : -1;
         helperBefore_ = v->controlsHelper.get();
         shotsBefore_ = helperBefore_ ? helperBefore_->g_myShotCount : 0;
         pressAt(input, px_, py_);
         stage_ = Stage::Strike;
         return Status::Working;
+    }
 
     case Stage::Strike: {
         // Judged by what the client did, not by the cue's phase: the server's answer to

@@ -42,6 +42,10 @@ public:
     const std::string& why() const { return why_; }
     // The rest state the strike was sent from (once Done).
     int simEndIdx() const { return simEndIdx_; }
+    // The close-up lifted the tip above the one asked (its no-go zone): the strike carries
+    // tipY() instead.
+    bool forcedTip() const { return forcedTip_; }
+    double tipY() const { return tipY_; }
 
 private:
     enum class Stage { Begin, PickBall, Aim, SetShot, Power, Call, Raise, Tip, Strike, Sent };
@@ -56,5 +60,7 @@ private:
     const CControlsHelper* helperBefore_ = nullptr;
     int shotsBefore_ = 0;
     double px_ = 0, py_ = 0;  // where the pointer was left
+    bool forcedTip_ = false;
+    double tipY_ = 0;
     std::string why_;
 };
