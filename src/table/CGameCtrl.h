@@ -92,6 +92,10 @@ public:
     std::shared_ptr<CBetCtrl> betDlg;
     std::shared_ptr<CShop> shopDlg;
     std::shared_ptr<CShotTimer> shotTimer;
+    // The shot clock by the seat to shoot: at the left rail for the first seat, the right for the
+    // second, at the table view's scale of the moment. Each layout places it again by the seat
+    // last given, so it stands where a window opened at the new size puts it.
+    void PlaceShotTimer(bool firstSeat);
     bool bBallMouseDown = false;  // the last press went down on a ball
     std::shared_ptr<CTableSetup> tableSetupDlg;
     bool bAddedSetupDlg = false;
@@ -167,6 +171,10 @@ public:
     // The status placed again, clear of Stand, when Stand moved or showed since it was placed
     // (after a match, a seat change): once a frame.
     void FollowStand();
+    // The status from its own place again, clear of what it must not cover as they lie now: a
+    // layout calls it once the game's buttons have their new size, which the status met at
+    // their old one when UpdateTableText placed it.
+    void PlaceStatus();
 
     // ---- incoming table messages ------------------------------------------------------------------------------
     // Each takes one whole server message (id and code first). The frame step runs first, so
@@ -242,6 +250,8 @@ public:
                           const std::string& name2);
 
 private:
+    std::optional<bool> shotTimerFirstSeat_;  // the seat the shot clock stands by; none yet
+    void placeShotTimer();
     // The status text kept clear of the balls, the game's buttons, Stand and the level bar.
     void KeepStatusClear();
     std::array<double, 3> standSeen_{};  // Stand's x, y and visibility when the status was placed

@@ -1,0 +1,323 @@
+// Every screen a player meets, in a window made another size while it shows, is the screen of a
+// window opened at that size: every widget the walk of the layout check keeps (the texts, and
+// what takes the pointer) has the same box within 2 pixels, and every text its lines, or shows
+// in both windows or in neither. The screens are reached through the pointer on the router,
+// the server's side played by the test; the window is resized among 950x700, 1920x1080 and
+// 2560x1440 both ways.
+#include "support/flow_fixture.h"
+#include "support/stage_boxes.h"
+
+#include "LayoutCheck.h"
+#include "app/CCommonCtrl.h"
+#include "app/Program.h"
+#include "base/Settings.h"
+#include "chat/CIMCtrl.h"
+#include "comms/MySocket.h"
+#include "comms/Shell.h"
+#include "kit/HeadlessBackend.h"
+#include "kit/HttpClient.h"
+#include "kit/Stage.h"
+#include "lobby/CGatewayLayer.h"
+#include "lobby/CLevel.h"
+#include "lobby/CRakeItIn.h"
+#include "lobby/gateway/CGateway.h"
+#include "lobby/gateway/CGatewayListTab.h"
+#include "lobby/playerList/CPlayerList.h"
+#include "lobby/playerList/CPlayerListObj.h"
+#include "money/CBet.h"
+#include "money/CBetCtrl.h"
+#include "money/CShop.h"
+#include "session/CDisconnectCtrl.h"
+#include "table/CGameCtrl.h"
+#include "table/TableContext.h"
+#include "ui/CButton.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The program's sources are compiled in batches: a namespace of its own keeps this file's names
+// from meeting a neighbour's.
+namespace resizedasopenedtest {
+
+using flowtest::FlowFixture;
+using stageboxes::Box;
+using stageboxes::onStage;
+
+namespace {
+
+struct Size {
+    int w, h;
+};
+
+std::string sizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+
+const Size kSizes[] = {{950, 700}, {1920, 1080}, {2560, 1440}};
+
+// A rounding of a fractional scale, not a widget left at another size's place.
+constexpr double kSlack = 2;
+
+enum class Screen {
+    Title,
+    Lobby,
+    SelectLobby,
+    Watched,
+    Seated,
+    StoreOpen,
+    BetPanel,
+    InstantMessage,
+    MatchOver,
+    CoverInLobby,
+    CoverAtTable
+};
+
+struct ScreenCase {
+    Screen screen;
+    const char* name;
+    // A picture of the resized window, for a person to look at (none: null).
+    const char* picture = nullptr;
+    Size pictureFrom{}, pictureMade{};
+    // Widgets (by a part of their path) that follow a resize by a rule of their own, which
+    // this comparison does not judge; each named with its rule where the screens are listed.
+    std::vector<std::string> ownRule = {};
+};
+
+std::ostream& operator<<(std::ostream& out, const ScreenCase& c) { return out << c.name; }
+
+// A gateway page of three lobbies, as the game's web server writes it.
+std::string threeLobbies() {
+    std::string p = "<html><body>\n<table>\n<tr><td></td><td>Name</td><td>Desc</td><td>Address</td><td>Max</td>"
+                    "<td>Players</td><td>Locked</td></tr>\n";
+    for (int n = 1; n <= 3; ++n) {
+        const std::string i = std::to_string(n);
+        p += "<tr><td>" + i + "</td><td>L" + i + "</td><td>Lobby " + i + "</td><td>127.0.0.1:" + std::to_string(2000 + n) +
+             "</td><td>80</td><td>" + std::to_string(n * 3) + "</td><td>false</td></tr>\n";
+    }
+    return p + "</table></body></html>\n";
+}
+
+class ResizedAsOpened : public FlowFixture, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    void TearDown() override {
+        kit::setHttpInterceptor({});
+        kit::HttpClient::instance().reset();
+        FlowFixture::TearDown();
+    }
+
+    // The client afresh on a window of that size, logged in, in the lobby.
+    void openAt(Size s) {
+        kit::setHttpInterceptor({});
+        TearDown();
+        stageWidth = s.w;
+        stageHeight = s.h;
+        closeHelpOnJoin = true;
+        SetUp();
+        // The store opens from level 5, the bet panel from level 3.
+        me().level = 5;
+        me().vcash = 100000;
+        // The room's records as the server sends them after a login: the local player's fills
+        // his profile panel, Bob's gives him a row in the lobby's list.
+        proto::UserDetailsGroup room;
+        room.records.push_back(flowtest::recordWithCash(me(), me().vcash));
+        for (const std::string& uid : {BOB, CAT}) {
+            proto::UserRecord r;
+            r.idx = uid == BOB ? 2 : 3;
+            r.uid = uid;
+            r.name = uid == BOB ? "Bob" : "Cat";
+            r.sex = "male";
+            r.tableIdx = -1;
+            r.seatIdx = -1;
+            r.rating = 1200;
+            r.vcash = 1000;
+            r.level = 1;
+            r.avatarData = 1;
+            room.records.push_back(r);
+        }
+        receive(proto::mSG_USER_DETAILS_GRP, flowtest::fieldsOf(room));
+        // The lobby's list loads its rows' pictures one a tick, and the local player's row fills
+        // the profile panel: all of it done before the screen is reached.
+        step(20);
+    }
+
+    void click(const kit::DisplayObject& d) {
+        const Box b = onStage(d);
+        backend().clickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+        frames(2);
+    }
+
+    void seated() {
+        joinAsSeat(0, 1);
+        frames(3);
+    }
+
+    // The screen reached in a window opened at `s`.
+    void reach(Screen screen, Size s) {
+        if (screen == Screen::Title) {
+            FlowFixture::TearDown();
+            ShellFixture::SetUp();
+            startClient(s.w, s.h);
+            step(2);
+            return;
+        }
+        openAt(s);
+        switch (screen) {
+        case Screen::Title:
+        case Screen::Lobby: break;
+        case Screen::SelectLobby: {
+            ASSERT_TRUE(Settings::overrideForTest("WEB_BASE", "http://web.example"));
+            const std::string page = threeLobbies();
+            kit::setHttpInterceptor([page](const kit::URLRequest&) -> std::optional<kit::CannedResponse> {
+                kit::CannedResponse r;
+                r.body.assign(page.begin(), page.end());
+                return r;
+            });
+            ASSERT_TRUE(Program::commonCtrl->gatewayListTab);
+            click(*Program::commonCtrl->gatewayListTab->lobbyselect_spr);
+            ASSERT_TRUE(Program::commonCtrl->gatewaylayer) << "the Lobby Select tab opened no window";
+            const auto rows = [] {
+                const auto& obj = Program::commonCtrl->gatewaylayer->gateway->obj;
+                return std::count_if(obj.begin(), obj.end(), [](const auto& row) { return row != nullptr; });
+            };
+            for (int i = 0; i < 20 && rows() < 3; ++i) frames();
+            ASSERT_EQ(rows(), 3) << "the page's rows did not come";
+            break;
+        }
+        case Screen::Watched:
+            joinAsSeat(-1, 1);
+            frames(3);
+            break;
+        case Screen::Seated: seated(); break;
+        case Screen::StoreOpen:
+            seated();
+            click(*game().shopDlg->tab_spr);
+            frames(90);
+            ASSERT_TRUE(game().shopDlg->bShow) << "the store tab took no click";
+            break;
+        case Screen::BetPanel:
+            seated();
+            click(*game().betDlg->_betDisp->_betButton);
+            ASSERT_TRUE(game().betDlg->_betSetDlg) << "the Bet button opened no dialog";
+            break;
+        case Screen::InstantMessage: {
+            // The lobby-selection window the start opened, its page failed, lies over the list.
+            if (Program::commonCtrl->gatewaylayer) {
+                closeByCross(*Program::commonCtrl->gatewaylayer->cross);
+                ASSERT_FALSE(Program::commonCtrl->gatewaylayer) << "the window's cross took no click";
+            }
+            CPlayerList& list = *Program::commonCtrl->playerList;
+            CPlayerListObj* row = list.Row(list.GetIdxFromUID(BOB));
+            ASSERT_NE(row, nullptr) << "Bob has no row in the lobby's list";
+            const kit::Point p = row->localToGlobal(kit::Point{row->width() / 2, row->height() / 2});
+            backend().clickAt(p.x, p.y);
+            backend().clickAt(p.x, p.y);
+            frames(3);
+            ASSERT_EQ(Program::commonCtrl->imCtrl->GetIdx(BOB), 0) << "the double click opened no conversation";
+            break;
+        }
+        case Screen::MatchOver: {
+            seated();
+            startGame(5, true);
+            flowtest::GameOver over;
+            over.winSeat = 0;
+            over.p1 = {myUid(), "Me"};
+            over.p1.level = 5;
+            over.p1.level_progress = 150;
+            over.p2 = {BOB, "Bob"};
+            receive(proto::mSG_GAMEOVER_RECEIVE, over.fields());
+            frames(30);
+            break;
+        }
+        case Screen::CoverInLobby:
+        case Screen::CoverAtTable:
+            if (screen == Screen::CoverAtTable) seated();
+            // The connection knows the session it carries, as the login made it: the player
+            // had one, so the cover (not the lobby-selection window) offers the way back.
+            Program::clientSocket->setShell(ctx().shell);
+            serverClosesConnection();
+            frames(3);
+            ASSERT_TRUE(Program::commonCtrl->mDisconnectCtrl && Program::commonCtrl->mDisconnectCtrl->bOverlaySprAdded)
+                << "the lost connection put up no cover";
+            break;
+        }
+    }
+
+    // What the screen shows, the given frames after the window took its last size, the pointer
+    // at rest in the window's corner (what it hovered over lights up).
+    layoutcheck::Walk shown(int settle) {
+        moveTo({1, 1}, settle);
+        layoutcheck::Rules rules;
+        // The coins of a bet paid out fly on their own from where the window had them.
+        rules.movesByItself = [](const kit::DisplayObject& o) { return o.name() == "betAward"; };
+        return layoutcheck::walk(stage(), rules);
+    }
+};
+
+// The same number of frames after reaching the screen in both windows: what fades or slides
+// stands at the same point of its way in each.
+constexpr int kSettle = 6;
+
+TEST_P(ResizedAsOpened, EveryWidgetAndTextLineLiesAsInAWindowOpenedAtThatSize) {
+    const Screen screen = GetParam().screen;
+    for (const Size made : kSizes) {
+        reach(screen, made);
+        if (HasFatalFailure()) return;
+        const layoutcheck::Walk opened = shown(kSettle);
+        if (GetParam().picture && made.w == GetParam().pictureMade.w)
+            savePicture(std::string("opened_") + GetParam().picture + "_" + sizeName(made));
+        for (const Size from : kSizes) {
+            if (from.w == made.w) continue;
+            SCOPED_TRACE(std::string(GetParam().name) + ", opened at " + sizeName(from) + ", made " + sizeName(made));
+            reach(screen, from);
+            if (HasFatalFailure()) return;
+            backend().resizeWindow(made.w, made.h);
+            const layoutcheck::Walk resized = shown(kSettle);
+            ASSERT_EQ(resized.stageWidth, made.w);
+            if (GetParam().picture && from.w == GetParam().pictureFrom.w && made.w == GetParam().pictureMade.w)
+                savePicture(std::string("resized_") + GetParam().picture + "_" + sizeName(from) + "_to_" + sizeName(made));
+            for (const layoutcheck::Finding& f : layoutcheck::compare(opened, resized, kSlack, true))
+                if (std::none_of(GetParam().ownRule.begin(), GetParam().ownRule.end(),
+                                 [&f](const std::string& part) { return f.a.find(part) != std::string::npos; }))
+                    ADD_FAILURE() << layoutcheck::describe(f) << (f.detail.empty() ? "" : " (" + f.detail + ")");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ResizedAsOpened,
+    ::testing::Values(ScreenCase{Screen::Title, "the title page"}, ScreenCase{Screen::Lobby, "the lobby"},
+                      ScreenCase{Screen::SelectLobby, "Select Lobby", "select_lobby", {950, 700}, {1920, 1080}}, ScreenCase{Screen::Watched, "a table watched"},
+                      ScreenCase{Screen::Seated, "a table seated"}, ScreenCase{Screen::StoreOpen, "the store open"},
+                      ScreenCase{Screen::BetPanel, "the bet panel"},
+                      // The conversation window is scaled as a whole from the scale it was
+                      // made at; the lobby's profile panel keeps the figures' widths of the
+                      // panel it replaced.
+                      ScreenCase{Screen::InstantMessage, "an instant-message window", nullptr, {}, {}, {"imObj", "lobbyProfileDisp/"}},
+                      // The aiming labels are laid out as the pointer moves over the table.
+                      ScreenCase{Screen::MatchOver, "after a match", nullptr, {}, {}, {"SHOT POWER", "%\""}},
+                      // The lobby lays out again what the lost connection cleared: the profile
+                      // panel's figures, and the table list's rows.
+                      ScreenCase{Screen::CoverInLobby, "the lost-connection cover in the lobby", "cover_lobby", {950, 700}, {2560, 1440},
+                                 {"lobbyProfileDisp/", "lobbyTableList/"}},
+                      ScreenCase{Screen::CoverAtTable, "the lost-connection cover at a table", "cover_table", {2560, 1440}, {1920, 1080}}),
+    [](const ::testing::TestParamInfo<ScreenCase>& i) {
+        std::string name;
+        bool up = true;
+        for (const char* c = i.param.name; *c; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(*c))) {
+                name += up ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+                up = false;
+            } else {
+                up = true;
+            }
+        }
+        return name;
+    });
+
+} // namespace
+
+} // namespace resizedasopenedtest
