@@ -27,10 +27,13 @@
 #include "money/CBet.h"
 #include "money/CBetCtrl.h"
 #include "money/CShop.h"
+#include "table/CShotTimer.h"
 #include "session/CDisconnectCtrl.h"
 #include "table/CGameCtrl.h"
 #include "table/TableContext.h"
+#include "table/TableViewCtrl.h"
 #include "ui/CButton.h"
+#include "view/DrawTable.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +70,12 @@ enum class Screen {
     Lobby,
     SelectLobby,
     Watched,
+    SitQuestion,
+    SitNotice,
     Seated,
     StoreOpen,
     BetPanel,
+    Playing,
     InstantMessage,
     MatchOver,
     CoverInLobby,
@@ -191,6 +197,25 @@ protected:
             joinAsSeat(-1, 1);
             frames(3);
             break;
+        case Screen::SitQuestion:
+        case Screen::SitNotice: {
+            joinAsSeat(-1, 1);
+            // A race to 2 is asked about before the seat is taken; a bet beyond the player's
+            // cash is refused with a notice by the seat.
+            flowtest::Details d;
+            d.seat2 = BOB;
+            d.host = BOB;
+            d.raceTo = screen == Screen::SitQuestion ? 2 : 1;
+            d.bet = screen == Screen::SitQuestion ? 10 : 50000000;
+            receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
+            frames(3);
+            click(*tableView().drawTable->sit1PButton);
+            if (screen == Screen::SitQuestion)
+                ASSERT_TRUE(Program::commonCtrl->joinTableDlg) << "the Sit button asked nothing";
+            else
+                ASSERT_TRUE(Program::commonCtrl->noticeDlg) << "the Sit button gave no notice";
+            break;
+        }
         case Screen::Seated: seated(); break;
         case Screen::StoreOpen:
             seated();
@@ -202,6 +227,12 @@ protected:
             seated();
             click(*game().betDlg->_betDisp->_betButton);
             ASSERT_TRUE(game().betDlg->_betSetDlg) << "the Bet button opened no dialog";
+            break;
+        case Screen::Playing:
+            seated();
+            startGame(5, true);
+            frames(30);
+            ASSERT_TRUE(game().shotTimer->visible()) << "the shot clock does not run";
             break;
         case Screen::InstantMessage: {
             // The lobby-selection window the start opened, its page failed, lies over the list.
@@ -291,8 +322,12 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, ResizedAsOpened,
     ::testing::Values(ScreenCase{Screen::Title, "the title page"}, ScreenCase{Screen::Lobby, "the lobby"},
                       ScreenCase{Screen::SelectLobby, "Select Lobby", "select_lobby", {950, 700}, {1920, 1080}}, ScreenCase{Screen::Watched, "a table watched"},
+                      // A resize writes the racks texts a point larger, until the racks change.
+                      ScreenCase{Screen::SitQuestion, "the sit question", nullptr, {}, {}, {"drawTable/(TextField) \"win "}},
+                      ScreenCase{Screen::SitNotice, "the sit notice"},
                       ScreenCase{Screen::Seated, "a table seated"}, ScreenCase{Screen::StoreOpen, "the store open"},
                       ScreenCase{Screen::BetPanel, "the bet panel"},
+                      ScreenCase{Screen::Playing, "a game under way", nullptr, {}, {}, {"SHOT POWER", "%\""}},
                       // The conversation window is scaled as a whole from the scale it was
                       // made at; the lobby's profile panel keeps the figures' widths of the
                       // panel it replaced.
