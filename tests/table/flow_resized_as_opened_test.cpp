@@ -3,7 +3,8 @@
 // what takes the pointer) has the same box within 2 pixels, and every text its lines, or shows
 // in both windows or in neither. The screens are reached through the pointer on the router,
 // the server's side played by the test; the window is resized among 950x700, 1920x1080 and
-// 2560x1440 both ways.
+// 2560x1440 both ways. The lost-connection cover's lines, which a window opened at any size
+// shows too, are held to the picture they make at 950x700, at the window's scale and centred.
 #include "support/flow_fixture.h"
 #include "support/stage_boxes.h"
 
@@ -76,6 +77,7 @@ enum class Screen {
     StoreOpen,
     BetPanel,
     Playing,
+    OpponentPlaying,
     InstantMessage,
     MatchOver,
     CoverInLobby,
@@ -229,8 +231,10 @@ protected:
             ASSERT_TRUE(game().betDlg->_betSetDlg) << "the Bet button opened no dialog";
             break;
         case Screen::Playing:
+        case Screen::OpponentPlaying:
             seated();
-            startGame(5, true);
+            // The shot clock stands by the seat to shoot: the left one's, or the right one's.
+            startGame(5, screen == Screen::Playing);
             frames(30);
             ASSERT_TRUE(game().shotTimer->visible()) << "the shot clock does not run";
             break;
@@ -288,16 +292,45 @@ protected:
     }
 };
 
+// The lost-connection cover's lines in a walk, by their text.
+std::vector<layoutcheck::Widget> coverLines(const layoutcheck::Walk& w) {
+    std::vector<layoutcheck::Widget> out;
+    for (const layoutcheck::Widget& x : w.widgets)
+        if (x.text && x.path.find("disconnectCtrl/") != std::string::npos) out.push_back(x);
+    return out;
+}
+
 // The same number of frames after reaching the screen in both windows: what fades or slides
 // stands at the same point of its way in each.
 constexpr int kSettle = 6;
 
 TEST_P(ResizedAsOpened, EveryWidgetAndTextLineLiesAsInAWindowOpenedAtThatSize) {
     const Screen screen = GetParam().screen;
+    std::vector<layoutcheck::Widget> linesAt950;
     for (const Size made : kSizes) {
         reach(screen, made);
         if (HasFatalFailure()) return;
         const layoutcheck::Walk opened = shown(kSettle);
+        if (screen == Screen::CoverInLobby || screen == Screen::CoverAtTable) {
+            // The window opened at that size shows the cover's lines as at 950x700, at the
+            // window's scale and centred in it: each line's box, brought back to 950x700, is
+            // the box it has there.
+            const std::vector<layoutcheck::Widget> lines = coverLines(opened);
+            ASSERT_EQ(lines.size(), 2u) << "the cover shows its two lines";
+            if (made.w == 950) linesAt950 = lines;
+            ASSERT_EQ(linesAt950.size(), 2u);
+            const double k = std::min(made.w / 950.0, made.h / 700.0);
+            const double left = (made.w - 950 * k) / 2, top = (made.h - 700 * k) / 2;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const kit::Rectangle& at = lines[i].box;
+                const kit::Rectangle& was = linesAt950[i].box;
+                const double cx = (at.x + at.width / 2 - left) / k, cy = (at.y - top) / k;
+                EXPECT_NEAR(cx, was.x + was.width / 2, kSlack) << lines[i].path << " at " << sizeName(made);
+                EXPECT_NEAR(cy, was.y, kSlack) << lines[i].path << " at " << sizeName(made);
+                // The field's gutters, 2 pixels each side, keep their size.
+                EXPECT_NEAR((at.height - 4) / k, was.height - 4, kSlack) << lines[i].path << " at " << sizeName(made);
+            }
+        }
         if (GetParam().picture && made.w == GetParam().pictureMade.w)
             savePicture(std::string("opened_") + GetParam().picture + "_" + sizeName(made));
         for (const Size from : kSizes) {
@@ -328,6 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{Screen::Seated, "a table seated"}, ScreenCase{Screen::StoreOpen, "the store open"},
                       ScreenCase{Screen::BetPanel, "the bet panel"},
                       ScreenCase{Screen::Playing, "a game under way", nullptr, {}, {}, {"SHOT POWER", "%\""}},
+                      ScreenCase{Screen::OpponentPlaying, "the opponent to shoot", nullptr, {}, {}, {"SHOT POWER", "%\""}},
                       // The conversation window is scaled as a whole from the scale it was
                       // made at; the lobby's profile panel keeps the figures' widths of the
                       // panel it replaced.
