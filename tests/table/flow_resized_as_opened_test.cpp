@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The conversation window is scaled as a whole from the scale it was
                       // made at; the lobby's profile panel keeps the figures' widths of the
                       // panel it replaced.
-                      ScreenCase{Screen::InstantMessage, "an instant-message window", nullptr, {}, {}, {"imObj", "lobbyProfileDisp/"}},
+                      ScreenCase{Screen::InstantMessage, "an instant-message window", nullptr, {}, {}, {"lobbyProfileDisp/"}},
                       // The aiming labels are laid out as the pointer moves over the table.
                       ScreenCase{Screen::MatchOver, "after a match", nullptr, {}, {}, {"SHOT POWER", "%\""}},
                       // The lobby lays out again what the lost connection cleared: the profile
