@@ -93,7 +93,13 @@ struct ScreenCase {
     // Widgets (by a part of their path) that follow a resize by a rule of their own, which
     // this comparison does not judge; each named with its rule where the screens are listed.
     std::vector<std::string> ownRule = {};
+    // The aiming labels show: their text is left to the rule of the aim (kAiming), their place
+    // and size are held to the opened window.
+    bool aiming = false;
 };
+
+// The aiming labels, whose text is the power of the aim at hand.
+const std::vector<std::string> kAiming = {"SHOT POWER", "%\""};
 
 std::ostream& operator<<(std::ostream& out, const ScreenCase& c) { return out << c.name; }
 
@@ -300,6 +306,18 @@ std::vector<layoutcheck::Widget> coverLines(const layoutcheck::Walk& w) {
     return out;
 }
 
+// The aiming labels in a walk: the power bar's (turned to read upwards, anchored at its foot)
+// and the cue's, by their text.
+const layoutcheck::Widget* aimingLabel(const layoutcheck::Walk& w, bool bar) {
+    for (const layoutcheck::Widget& x : w.widgets) {
+        if (!x.text) continue;
+        const bool isBar = x.path.find("SHOT POWER") != std::string::npos;
+        const bool isCue = !isBar && x.path.size() > 2 && x.path.compare(x.path.size() - 2, 2, "%\"") == 0;
+        if (bar ? isBar : isCue) return &x;
+    }
+    return nullptr;
+}
+
 // The same number of frames after reaching the screen in both windows: what fades or slides
 // stands at the same point of its way in each.
 constexpr int kSettle = 6;
@@ -343,6 +361,22 @@ TEST_P(ResizedAsOpened, EveryWidgetAndTextLineLiesAsInAWindowOpenedAtThatSize) {
             ASSERT_EQ(resized.stageWidth, made.w);
             if (GetParam().picture && from.w == GetParam().pictureFrom.w && made.w == GetParam().pictureMade.w)
                 savePicture(std::string("resized_") + GetParam().picture + "_" + sizeName(from) + "_to_" + sizeName(made));
+            if (GetParam().aiming) {
+                // The power they write is the aim's, which a resize keeps: their length follows
+                // it, their place and their size of letter follow the window.
+                for (const bool bar : {true, false}) {
+                    const layoutcheck::Widget* a = aimingLabel(opened, bar);
+                    const layoutcheck::Widget* b = aimingLabel(resized, bar);
+                    ASSERT_EQ(a == nullptr, b == nullptr) << (bar ? "the bar's" : "the cue's") << " power label";
+                    if (!a) continue;
+                    EXPECT_NEAR(a->box.x, b->box.x, kSlack) << b->path;
+                    EXPECT_NEAR(a->box.y + a->box.height, b->box.y + b->box.height, kSlack) << b->path;
+                    if (bar)
+                        EXPECT_NEAR(a->box.width, b->box.width, kSlack) << b->path;
+                    else
+                        EXPECT_NEAR(a->box.height, b->box.height, kSlack) << b->path;
+                }
+            }
             for (const layoutcheck::Finding& f : layoutcheck::compare(opened, resized, kSlack, true))
                 if (std::none_of(GetParam().ownRule.begin(), GetParam().ownRule.end(),
                                  [&f](const std::string& part) { return f.a.find(part) != std::string::npos; }))
@@ -360,14 +394,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{Screen::SitNotice, "the sit notice"},
                       ScreenCase{Screen::Seated, "a table seated"}, ScreenCase{Screen::StoreOpen, "the store open"},
                       ScreenCase{Screen::BetPanel, "the bet panel"},
-                      ScreenCase{Screen::Playing, "a game under way", nullptr, {}, {}, {"SHOT POWER", "%\""}},
-                      ScreenCase{Screen::OpponentPlaying, "the opponent to shoot", nullptr, {}, {}, {"SHOT POWER", "%\""}},
+                      ScreenCase{Screen::Playing, "a game under way", nullptr, {}, {}, kAiming, true},
+                      ScreenCase{Screen::OpponentPlaying, "the opponent to shoot", nullptr, {}, {}, kAiming, true},
                       // The conversation window is scaled as a whole from the scale it was
                       // made at; the lobby's profile panel keeps the figures' widths of the
                       // panel it replaced.
                       ScreenCase{Screen::InstantMessage, "an instant-message window", nullptr, {}, {}, {"lobbyProfileDisp/"}},
-                      // The aiming labels are laid out as the pointer moves over the table.
-                      ScreenCase{Screen::MatchOver, "after a match", nullptr, {}, {}, {"SHOT POWER", "%\""}},
+                      ScreenCase{Screen::MatchOver, "after a match", nullptr, {}, {}, kAiming, true},
                       // The lobby lays out again what the lost connection cleared: the profile
                       // panel's figures, and the table list's rows.
                       ScreenCase{Screen::CoverInLobby, "the lost-connection cover in the lobby", "cover_lobby", {950, 700}, {2560, 1440},
