@@ -396,9 +396,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{Screen::BetPanel, "the bet panel"},
                       ScreenCase{Screen::Playing, "a game under way", nullptr, {}, {}, kAiming, true},
                       ScreenCase{Screen::OpponentPlaying, "the opponent to shoot", nullptr, {}, {}, kAiming, true},
-                      // The conversation window is scaled as a whole from the scale it was
-                      // made at; the lobby's profile panel keeps the figures' widths of the
-                      // panel it replaced.
+                      // The lobby's profile panel keeps the figures' widths of the panel it
+                      // replaced.
                       ScreenCase{Screen::InstantMessage, "an instant-message window", nullptr, {}, {}, {"lobbyProfileDisp/"}},
                       ScreenCase{Screen::MatchOver, "after a match", nullptr, {}, {}, kAiming, true},
                       // The lobby lays out again what the lost connection cleared: the profile
