@@ -156,6 +156,7 @@ void CLobbyCtrl::PlaceProfilePanel(bool buttonsEnabled) {
     lobbyProfileDisp->setY(header_spr->height() + 1);
     addChild(lobbyProfileDisp);
     if (const Profile* me = context.me.get()) needs.requestProfile(me->fbUID);
+    if (figuresCleared_) lobbyProfileDisp->ClearStats();
     PlaceBanners();
 }
 
@@ -336,5 +337,6 @@ void CLobbyCtrl::ShowAvatarChanger(bool show) {
 }
 
 void CLobbyCtrl::ClearFigures() {
+    figuresCleared_ = true;
     if (lobbyProfileDisp) lobbyProfileDisp->ClearStats();
 }

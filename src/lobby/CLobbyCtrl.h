@@ -43,8 +43,10 @@ public:
     // ExitLobby and the next one.
     std::shared_ptr<CLobbyProfileDisp> lobbyProfileDisp;
     // The session is lost: the panel's figures were the lost server's (cash with a stake in it,
-    // rating, wins) and are nobody's now. The name stays.
+    // rating, wins) and are nobody's now. The name stays, and the panels later lay-outs make
+    // show no figures either, until a login shows them again (FiguresShown).
     void ClearFigures();
+    void FiguresShown() { figuresCleared_ = false; }
     // The news in the header band's right end, for the whole run; asked for on the first show.
     std::shared_ptr<CLobbyNewsDisp> lobbyNewsDisp;
     // The daily run-outs board in the top left corner, for the whole run.
@@ -80,6 +82,7 @@ public:
     int processCount() const { return processCount_; }
 
 private:
+    bool figuresCleared_ = false;
     // The shared widgets in their lobby places.
     void PlaceSharedWidgets();
     // A new profile panel in the strip right of the player list, in place of the old one.

@@ -26,6 +26,7 @@ void ShowLoggedInPlayer(LobbyContext& lobby, const proto::LoginResult& login) {
         panel->ShowGameSearch(true);
         panel->ShowPractice(true);
         // The lobby was laid out before the login: only now is there a record to show.
+        screen->FiguresShown();
         lobby.needs.requestProfile(uid);
     }
     if (screen && screen->dailyRunoutsBoard) screen->dailyRunoutsBoard->UpdateLobbyName(lobby.local.lobbyName);

@@ -400,10 +400,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // replaced.
                       ScreenCase{Screen::InstantMessage, "an instant-message window", nullptr, {}, {}, {"lobbyProfileDisp/"}},
                       ScreenCase{Screen::MatchOver, "after a match", nullptr, {}, {}, kAiming, true},
-                      // The lobby lays out again what the lost connection cleared: the profile
-                      // panel's figures, and the table list's rows.
+                      // After the lost connection a resize moves the lobby's table list's rows
+                      // by a row's gap, and the profile panel it makes again has lost the
+                      // player's picture.
                       ScreenCase{Screen::CoverInLobby, "the lost-connection cover in the lobby", "cover_lobby", {950, 700}, {2560, 1440},
-                                 {"lobbyProfileDisp/", "lobbyTableList/"}},
+                                 {"lobbyTableList/", "lobbyProfileDisp/(Sprite)"}},
                       ScreenCase{Screen::CoverAtTable, "the lost-connection cover at a table", "cover_table", {2560, 1440}, {1920, 1080}}),
     [](const ::testing::TestParamInfo<ScreenCase>& i) {
         std::string name;
