@@ -393,6 +393,10 @@ void Cue::Resize() {
     // The ball's pixel place moved with the table: the cue follows it now, not at the next aim.
     UpdateXY();
     ProcessCue();
+    // The power by the cue is written at the ball's place and the window's scale: written
+    // again for both, or it stays where and as large as the old size had it until the pointer
+    // moves.
+    if (const AimWidgets* view = ctx.widgets(); view && view->CuePowerText && view->CuePowerText->exists(0)) UpdatePowerStr();
 }
 
 void Cue::Click(kit::MouseEvent&) {

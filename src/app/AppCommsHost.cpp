@@ -134,8 +134,6 @@ void AppCommsHost::ConnectFailed() {
 }
 
 void AppCommsHost::LoginAnswered(bool accepted) {
-    // The figures shown from now on are the answering server's.
-    if (accepted && Program::lobbyCtrl) Program::lobbyCtrl->FiguresAnswered();
     if (sharedCtrl) sharedCtrl->LoginAnswered(accepted);
 }
 

@@ -615,6 +615,10 @@ void CCommonCtrl::DestroyDisconnectCtrl() {
     mDisconnectCtrl.reset();
 }
 
+void CCommonCtrl::DisconnectCtrlLaidOut() {
+    if (mDisconnectCtrl && mDisconnectCtrl->parent() == this) setChildIndex(mDisconnectCtrl, numChildren() - 1);
+}
+
 // -- what the connection tells these widgets --------------------------------------------------------
 
 void CCommonCtrl::Connecting(const std::string& status) { UpdateConnectStatus(status); }

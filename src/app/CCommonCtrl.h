@@ -226,6 +226,9 @@ public:
     // CDisconnectCtrl::Connect on the overlay, when there is one.
     void DisconnectCtrlConnect(bool connected);
     void DestroyDisconnectCtrl();
+    // After a layout of the screens: the overlay back on top of what the layout made anew (the
+    // lobby's tabs), as it lies over them in a window opened at that size.
+    void DisconnectCtrlLaidOut();
     // What the connection tells these widgets (the program's host passes it on). A step of the
     // way shows in the status display; a made connection puts any overlay up anew, tells it the
     // connection is back and takes it down. A close before any login in the lobby has no session

@@ -336,7 +336,10 @@ void Main::Resize() {
     const auto& common = Program::commonCtrl;
     const auto overStatus = common ? common->OverConnectStatus() : std::vector<std::shared_ptr<kit::DisplayObject>>{};
     if (CScreenDisplay* sd = areas ? areas->table->screenDisplay() : nullptr) sd->Resize();
-    if (common) common->ConnectStatusLaidOut(overStatus);
+    if (common) {
+        common->ConnectStatusLaidOut(overStatus);
+        common->DisconnectCtrlLaidOut();
+    }
     setX(0);
     setY(0);
 }

@@ -111,6 +111,7 @@ std::string titleHtml(const std::string& address, const std::string& name, doubl
 } // namespace
 
 void CIMObj::SetTitle(const std::string& name) {
+    titleName_ = name;
     titleStr->setHtmlText(titleHtml(ProfileAddress(im_uid), name, builtScale_));
 }
 
@@ -178,16 +179,72 @@ void CIMObj::OnMouseDown(kit::MouseEvent& e) {
 }
 
 void CIMObj::Relayout() {
-    // Everything in the window is drawn at the scale it was built at, so the window is scaled
-    // as a whole to the scale of the day; its place keeps its share of the stage, so a player's
-    // drag is kept and a resize there and back returns it where it was.
-    const double scale = builtScale_ > 0 ? ctx_.geometry.gameScale / builtScale_ : 1;
-    setScaleX(scale);
-    setScaleY(scale);
+    // The place keeps its share of the stage, so a player's drag is kept and a resize there and
+    // back returns it where it was.
     if (placedInWidth_ > 0 && ctx_.geometry.stageWidth > 0) setX(x() * ctx_.geometry.stageWidth / placedInWidth_);
     if (placedInHeight_ > 0 && ctx_.geometry.stageHeight > 0) setY(y() * ctx_.geometry.stageHeight / placedInHeight_);
     placedInWidth_ = ctx_.geometry.stageWidth;
     placedInHeight_ = ctx_.geometry.stageHeight;
+}
+
+void CIMObj::HandOverTo(const std::shared_ptr<CIMObj>& window) {
+    CIMObj& made = *window;
+    stopDrag();
+    LobbyChatScrollBar_spr->stopDrag();
+    made.friendUID = friendUID;
+    made.uid_from = uid_from;
+    made.uid_from_old = uid_from_old;
+    made.SetTitle(titleName_);
+
+    // The history, run by run of one colour and weight, at the size the new scale writes.
+    CChatEdit& from = *chatEdit;
+    CChatEdit& to = *made.chatEdit;
+    const bool atEnd = from.scrollV() == from.maxScrollV();
+    const int scrolled = from.scrollV();
+    to.setText(from.text());
+    const double size = std::trunc(16 * ctx_.geometry.gameScale);
+    for (int begin = 0, n = from.length(); begin < n;) {
+        kit::TextFormat run = from.getTextFormat(begin, begin + 1);
+        int end = begin + 1;
+        for (; end < n; ++end) {
+            const kit::TextFormat next = from.getTextFormat(end, end + 1);
+            if (next.color != run.color || next.bold != run.bold || next.font != run.font) break;
+        }
+        if (run.size) run.size = size;
+        to.setTextFormat(run, begin, end);
+        begin = end;
+    }
+    to.setScrollV(atEnd ? to.maxScrollV() : std::min(scrolled, to.maxScrollV()));
+    made.UpdateScrollBar(atEnd);
+    if (!atEnd) to.PlaceThumb(*made.LobbyChatScrollBar_spr);
+
+    // The input line: what the player was typing, where the caret stood, and the focus.
+    CSendEdit& line = *made.sendEdit;
+    line.setText(sendEdit->text());
+    const int anchor = sendEdit->caretIndex() == sendEdit->selectionBeginIndex() ? sendEdit->selectionEndIndex()
+                                                                                 : sendEdit->selectionBeginIndex();
+    line.setSelection(anchor, sendEdit->caretIndex());
+
+    // The partner's picture, as loaded, at the new picture size.
+    if (friendImage->visible() && friendImage->numChildren() > 0) {
+        made.friendImage->removeChildren();
+        while (friendImage->numChildren() > 0) made.friendImage->addChild(friendImage->removeChildAt(0));
+        made.friendImage->setWidth(imageWidth);
+        made.friendImage->setHeight(imageHeight);
+        made.friendImage->setVisible(true);
+    }
+
+    made.setVisible(visible());
+    if (placedInWidth_ > 0) made.setX(x() * ctx_.geometry.stageWidth / placedInWidth_);
+    if (placedInHeight_ > 0) made.setY(y() * ctx_.geometry.stageHeight / placedInHeight_);
+    if (kit::DisplayObjectContainer* holder = parent()) {
+        const int at = holder->getChildIndex(this);
+        kit::Stage* st = stage();
+        const bool focused = st && st->focus() == sendEdit.get();
+        holder->removeChild(this);
+        holder->addChildAt(window, at);
+        if (focused && made.stage()) made.stage()->setFocus(made.sendEdit.get());
+    }
 }
 
 void CIMObj::OnMouseUp(kit::MouseEvent&) {

@@ -29,8 +29,16 @@ public:
     void LoadFriendPic(const std::optional<std::string>& imgURL, int userIdx);
     void UpdateScrollBar(bool scrollToEnd = false);
     void Process();
-    // Lays the window out again for the window's size and scale now (the controller's Resize).
+    // Keeps the window's share of the stage for the stage's size now (the controller's Resize,
+    // at an unchanged scale).
     void Relayout();
+    // This window as a window of the same conversation made at the scale now would be: the
+    // history's lines (formatted at the new scale), the input line's text, selection and
+    // focus, the partner's picture, the title, the visibility and the place's share of the
+    // stage are carried over to `made`, which takes this window's place among the stage's
+    // children.
+    void HandOverTo(const std::shared_ptr<CIMObj>& window);
+    double BuiltScale() const { return builtScale_; }
 
     void OnCrossMouseOver(kit::MouseEvent& e);
     void OnCrossMouseOut(kit::MouseEvent& e);
@@ -60,6 +68,7 @@ private:
     // The height of one line of the title at the window's scale, measured on the title itself.
     double TitleLineHeight();
     ChatContext& ctx_;
+    std::string titleName_;
     int w_, h_;
     double builtScale_;                      // the game scale the window was built at
     double placedInWidth_, placedInHeight_;  // the stage's size when it was last placed

@@ -23,41 +23,26 @@ CGatewayLayer::~CGatewayLayer() {
 }
 
 void CGatewayLayer::Create() {
-    const double W = std::floor(500 * context.geometry.gameScaleX), H = std::floor(450 * context.geometry.gameScaleY);
-    // Edges on whole pixels: with a fraction between the title bar and the list, the lobby's
-    // texts behind showed through in a line of cut letters at the top of the list.
-    const double titleH = std::round(60 * context.geometry.gameScaleY);
-
     title_spr = kit::Sprite::create();
-    title_spr->graphics().beginFill(0x2233AA, 1.0);
-    title_spr->graphics().drawRect(0, 0, W, titleH);
-    title_spr->graphics().endFill();
     addChild(title_spr);
 
     titleText->setSelectable(false);
     const std::string font = "fonts/BaccaratUpright Regular.ttf";
     if (kit::Assets::exists(font)) textFormat.font = kit::Assets::getFont(font).fontName;
     textFormat.color = 0xFFFFFF;
-    textFormat.size = LobbyText::FontSize(30, context.geometry.gameScale);
     titleText->setAutoSize("center");
-    titleText->setDefaultTextFormat(textFormat);
     titleText->setEmbedFonts(true);
     titleText->setX(150);
     titleText->setY(1);
-    titleText->setText("Select Lobby");
     titleText->setMouseEnabled(false);
     addChild(titleText);
 
-    gateway = std::make_shared<CGateway>(context, 32, 11, int(W), int(H));
+    const Frame f = frame();
+    gateway = std::make_shared<CGateway>(context, 32, 11, int(f.width), int(f.height));
     gateway->setX(0);
-    gateway->setY(titleH);
     gateway->onFailure = [this] { ShowCross(); };
     addChild(gateway);
-    gateway->Init(11, int(W), int(H));
-
-    setX(std::round(290 * context.geometry.gameScaleX));
-    setY(std::round(100 * context.geometry.gameScaleY));
-    setVisible(true);
+    gateway->Init(11, int(f.width), int(f.height));
 
     title_spr->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CGatewayLayer::OnMouseDown);
     title_spr->addEventListener(kit::MouseEvent::MOUSE_UP, this, &CGatewayLayer::OnMouseUp);
@@ -68,13 +53,69 @@ void CGatewayLayer::Create() {
     cross->addChild(cross_bmp);
     cross->setButtonMode(true);
     cross->setUseHandCursor(true);
-    cross->setScaleX(context.geometry.gameScale);
-    cross->setScaleY(context.geometry.gameScale);
-    cross->setX(width() - cross->width());
-    cross->setY(0);
     addChild(cross);
+    Lay(f);
+    setVisible(true);
     AddEventListeners();
     if (m_bForce) cross->setVisible(false);
+}
+
+CGatewayLayer::Frame CGatewayLayer::frame() const {
+    const Geometry& g = context.geometry;
+    // Edges on whole pixels: with a fraction between the title bar and the list, the lobby's
+    // texts behind showed through in a line of cut letters at the top of the list.
+    return {std::floor(500 * g.gameScaleX), std::floor(450 * g.gameScaleY), std::round(60 * g.gameScaleY)};
+}
+
+kit::Point CGatewayLayer::openingPlace() const {
+    return {std::round(290 * context.geometry.gameScaleX), std::round(100 * context.geometry.gameScaleY)};
+}
+
+void CGatewayLayer::Lay(const Frame& f) {
+    const Geometry& g = context.geometry;
+    builtScaleX_ = g.gameScaleX;
+    builtScaleY_ = g.gameScaleY;
+    title_spr->graphics().clear();
+    title_spr->graphics().beginFill(0x2233AA, 1.0);
+    title_spr->graphics().drawRect(0, 0, f.width, f.titleHeight);
+    title_spr->graphics().endFill();
+
+    textFormat.size = LobbyText::FontSize(30, g.gameScale);
+    titleText->setDefaultTextFormat(textFormat);
+    titleText->setText("Select Lobby");
+
+    gateway->setY(f.titleHeight);
+
+    cross->setScaleX(g.gameScale);
+    cross->setScaleY(g.gameScale);
+    cross->setX(f.width - cross->width());
+    cross->setY(0);
+
+    const kit::Point at = openingPlace();
+    setX(at.x);
+    setY(at.y);
+}
+
+void CGatewayLayer::Relayout() {
+    const Geometry& g = context.geometry;
+    if (destroyed_ || !gateway || (g.gameScaleX == builtScaleX_ && g.gameScaleY == builtScaleY_)) return;
+    // A window the player dragged keeps its share of the lobby; one left where it opened opens
+    // there again.
+    const kit::Point opened = openingPlace();
+    const double oldX = builtScaleX_, oldY = builtScaleY_;
+    const double ox = std::round(290 * oldX), oy = std::round(100 * oldY);
+    const bool dragged = x() != ox || y() != oy;
+    const kit::Point was{x(), y()};
+    const Frame f = frame();
+    gateway->Relayout(int(f.width), int(f.height));
+    Lay(f);
+    if (dragged && oldX > 0 && oldY > 0) {
+        setX(std::round(was.x * g.gameScaleX / oldX));
+        setY(std::round(was.y * g.gameScaleY / oldY));
+    } else {
+        setX(opened.x);
+        setY(opened.y);
+    }
 }
 
 void CGatewayLayer::Destroy() {

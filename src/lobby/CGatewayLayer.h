@@ -10,6 +10,7 @@
 // player is never left with a window that offers nothing to click.
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
+#include "kit/Geom.h"
 #include "kit/Sprite.h"
 #include "kit/TextField.h"
 #include "kit/TextFormat.h"
@@ -27,6 +28,11 @@ public:
     ~CGatewayLayer() override;
 
     void Create();
+    // Laid out again at the window's scale, as a window opened at this size: the title bar, the
+    // cross, the list and its rows, at the opening place unless the player dragged it (then
+    // at the same share of the lobby). The rows keep what the page said; nothing is asked
+    // again.
+    void Relayout();
     // Takes the window down: its handlers, the list's (and its request), then the shared
     // controller's field.
     void Destroy();
@@ -53,6 +59,16 @@ public:
     int processCount() const { return processCount_; }
 
 private:
+    // The window's size at the scale of the moment: the list's width and height, the title bar's.
+    struct Frame {
+        double width, height, titleHeight;
+    };
+    Frame frame() const;
+    kit::Point openingPlace() const;
+    // Sizes and places what the window shows for that frame, at the opening place.
+    void Lay(const Frame& f);
+
     int processCount_ = 0;
     bool destroyed_ = false;
+    double builtScaleX_ = 0, builtScaleY_ = 0;
 };

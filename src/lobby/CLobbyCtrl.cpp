@@ -156,6 +156,7 @@ void CLobbyCtrl::PlaceProfilePanel(bool buttonsEnabled) {
     lobbyProfileDisp->setY(header_spr->height() + 1);
     addChild(lobbyProfileDisp);
     if (const Profile* me = context.me.get()) needs.requestProfile(me->fbUID);
+    if (figuresWithheld_) lobbyProfileDisp->ClearStats();
     PlaceBanners();
 }
 
@@ -338,4 +339,9 @@ void CLobbyCtrl::ShowAvatarChanger(bool show) {
 void CLobbyCtrl::ClearFigures() {
     figuresWithheld_ = true;
     if (lobbyProfileDisp) lobbyProfileDisp->ClearStats();
+}
+
+void CLobbyCtrl::FiguresAnswered() {
+    figuresWithheld_ = false;
+    if (lobbyProfileDisp) lobbyProfileDisp->UpdateStats();
 }

@@ -187,6 +187,7 @@ void LobbyForTable::LayOutLobby() {
 
 void LobbyForTable::FollowWindow() {
     context_.widgets.RakeItInDlgResize();
+    context_.widgets.GatewayLayerResize();
     // Placed for the screen the player is on.
     if (CGameSerach* search = context_.widgets.gameSearch.get()) search->Resize();
 }

@@ -22,6 +22,8 @@ void ShowLoggedInPlayer(LobbyContext& lobby, const proto::LoginResult& login) {
         list->UpdateImageUrl(uid, picture, picture);
     }
     CLobbyCtrl* screen = lobby.lobbyCtrl.get();
+    // The figures shown from now on are the accepting server's.
+    if (screen) screen->FiguresAnswered();
     if (CLobbyProfileDisp* panel = screen ? screen->lobbyProfileDisp.get() : nullptr) {
         panel->ShowGameSearch(true);
         panel->ShowPractice(true);

@@ -188,6 +188,15 @@ void LobbyWidgets::CreateGatewayLayer(bool force) {
     layer_->addChild(gatewaylayer);
 }
 
+void LobbyWidgets::GatewayLayerResize() {
+    if (!gatewaylayer || !layer_) return;
+    gatewaylayer->Relayout();
+    // Back above the tabs the lobby's layout made anew, where a window opened now would lie.
+    if (gatewayListTab && gatewayListTab->parent() == layer_ && gatewaylayer->parent() == layer_ &&
+        layer_->getChildIndex(gatewayListTab) > layer_->getChildIndex(gatewaylayer))
+        layer_->setChildIndex(gatewaylayer, layer_->getChildIndex(gatewayListTab));
+}
+
 void LobbyWidgets::DestroyGatewayLayer() {
     if (!gatewaylayer) return;
     if (gatewaylayer->parent()) gatewaylayer->parent()->removeChild(gatewaylayer);

@@ -95,6 +95,9 @@ public:
     // with it); a forced window has no close cross.
     void CreateGatewayLayer(bool force);
     void DestroyGatewayLayer();
+    // An open lobby-selection window follows the window's new size (each layout calls it, after
+    // the how-to-play pop-up's, so a pop-up opened over the window stays over it).
+    void GatewayLayerResize();
     // The lobby's "Lobby Select" tab, its bottom on the player list's top; replaces any tab.
     void CreateGatewayListTab();
     void DestroyGatewayListTab();

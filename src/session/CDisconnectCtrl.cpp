@@ -4,15 +4,23 @@
 #include "kit/Assets.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
+#include "ui/PopupScale.h"
 #include "session/SessionContext.h"
 #include "session/SessionNeeds.h"
 
-#include <algorithm>
 
 namespace {
 
 constexpr double COVER_ALPHA = 0.7;
 constexpr double FADE_STEP = 0.1;
+
+// The lines as drawn for the 950 x 700 window the client opens with: each a field placed at
+// x 380 and auto-sized about the middle of its first 100 pixels, so both are centred on x 430;
+// the title's top at 280 and the lost-connection line's at 260, at sizes 28 and 18. Any other
+// window shows that picture at the pop-ups' scale, centred, as the connect status does.
+constexpr double kLinesCentreX = 430;
+constexpr double kTitleY = 280, kTitleSize = 28;
+constexpr double kSubTitleY = 260, kSubTitleSize = 18;
 
 } // namespace
 
@@ -26,7 +34,7 @@ CDisconnectCtrl::CDisconnectCtrl(SessionContext& context) : ctx_(context) {
     // Without the asset folder the title keeps the field's default face rather than failing.
     if (kit::Assets::exists(titleFont)) format.font = kit::Assets::getFont(titleFont).fontName;
     format.color = 0xFFFFFF;
-    format.size = 28;
+    format.size = kTitleSize;
     format.bold = true;
     title = kit::TextField::create();
     title->setEmbedFonts(true);
@@ -37,7 +45,7 @@ CDisconnectCtrl::CDisconnectCtrl(SessionContext& context) : ctx_(context) {
     title->setAutoSize("center");
 
     format.font = "Arial";
-    format.size = 18;
+    format.size = kSubTitleSize;
     subTitle = kit::TextField::create();
     subTitle->setEmbedFonts(false);
     subTitle->setDefaultTextFormat(format);
@@ -69,22 +77,41 @@ void CDisconnectCtrl::OnStage(kit::Event&) { DrawCover(); }
 void CDisconnectCtrl::DrawCover() {
     kit::Stage* s = stage();
     if (!s) return;
-    // The stage's extent, and the window at least: a click anywhere the player sees lands on
-    // the cover, in a lobby smaller than a large window as at a table wider than it.
-    const double w = std::max(s->width(), static_cast<double>(s->stageWidth()));
-    const double h = std::max(s->height(), static_cast<double>(s->stageHeight()));
+    // The window, where every click the player can make lands. (The extent of what is on the
+    // stage reached past it, and grew with each resize by the cover's own last size.)
+    const double w = s->stageWidth(), h = s->stageHeight();
     if (w == coverWidth_ && h == coverHeight_) return;
     coverWidth_ = w;
     coverHeight_ = h;
+    // In the stage's coordinates, taken into this overlay's, which full screen may move.
+    const kit::Point from = globalToLocal({0, 0}), to = globalToLocal({w, h});
     mOverlaySpr->graphics().clear();
     mOverlaySpr->graphics().beginFill(0x000000, 1);
-    mOverlaySpr->graphics().drawRect(0, 0, w, h);
+    mOverlaySpr->graphics().drawRect(from.x, from.y, to.x - from.x, to.y - from.y);
     mOverlaySpr->graphics().endFill();
+    PlaceLines(w, h);
+}
+
+void CDisconnectCtrl::PlaceLines(double w, double h) {
+    const double k = popupscale::ForWindow(w, h);
+    const double left = (w - popupscale::kDrawnForWidth * k) * 0.5;
+    const double top = (h - popupscale::kDrawnForHeight * k) * 0.5;
+    const auto place = [&](kit::TextField& line, double size, double y) {
+        kit::TextFormat f = line.defaultTextFormat();
+        f.size = size * k;
+        line.setDefaultTextFormat(f);
+        line.setText(line.text());
+        const kit::Point at = globalToLocal({left + kLinesCentreX * k - line.width() * 0.5, top + y * k});
+        line.setX(at.x);
+        line.setY(at.y);
+    };
+    place(*title, kTitleSize, kTitleY);
+    place(*subTitle, kSubTitleSize, kSubTitleY);
 }
 
 void CDisconnectCtrl::OnEnterFrame(kit::Event&) {
     if (!bConnected) {
-        // The window may have grown under the cover.
+        // The window may have changed its size under the cover.
         DrawCover();
         if (!bOverlaySprAdded) {
             addChild(mOverlaySpr);

@@ -39,8 +39,10 @@ public:
     void OnClick(kit::MouseEvent& e);
 
 private:
-    // The cover over the stage's content and the window, redrawn when either grows.
+    // The cover over the window and its lines, laid again when the window's size changes.
     void DrawCover();
+    // The two lines at the window's scale, centred as in a window opened at its size.
+    void PlaceLines(double windowWidth, double windowHeight);
 
     SessionContext& ctx_;
     double coverWidth_ = -1, coverHeight_ = -1;

@@ -95,6 +95,10 @@ public:
     std::shared_ptr<CBetCtrl> betDlg;
     std::shared_ptr<CShop> shopDlg;
     std::shared_ptr<CShotTimer> shotTimer;
+    // The shot clock by the seat to shoot: at the left rail for the first seat, the right for the
+    // second, at the table view's scale of the moment. Each layout places it again by the seat
+    // last given, so it stands where a window opened at the new size puts it.
+    void PlaceShotTimer(bool firstSeat);
     bool bBallMouseDown = false;  // the last press went down on a ball
     std::shared_ptr<CTableSetup> tableSetupDlg;
     bool bAddedSetupDlg = false;
@@ -180,6 +184,10 @@ public:
     // the player-list button), in `space`'s coordinates: what makes way for the store sideways
     // does not land on them.
     std::vector<kit::Rectangle> CornerWidgetsIn(const kit::DisplayObject& space) const;
+    // The status from its own place again, clear of what it must not cover as they lie now: a
+    // layout calls it once the game's buttons have their new size, which the status met at
+    // their old one when UpdateTableText placed it.
+    void PlaceStatus();
 
     // ---- incoming table messages ------------------------------------------------------------------------------
     // Each takes one whole server message (id and code first). The frame step runs first, so
@@ -261,6 +269,8 @@ public:
                           const std::string& name2);
 
 private:
+    std::optional<bool> shotTimerFirstSeat_;  // the seat the shot clock stands by; none yet
+    void placeShotTimer();
     // The status text kept clear of the balls, the game's buttons, Stand and the level bar.
     void KeepStatusClear();
     // The second line ("... has just clicked Start", a rack's or a match's result) from its

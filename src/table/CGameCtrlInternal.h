@@ -13,6 +13,7 @@
 #include "table/TableContext.h"
 #include "table/TableProgramNeeds.h"
 #include "ui/FontEngine.h"
+#include "ui/FontEngine.h"
 
 #include <cstdint>
 #include <memory>
@@ -83,5 +84,11 @@ inline bool readHeader(const TableContext& c, MyByteArray& m, const char* method
 }
 
 inline int truncated(double v) { return static_cast<int>(v); }
+
+// The centre label just made in `labels` (one slot) is sized `perScale` times the widgets' scale
+// of every layout, as a label made then (CGameCtrl::Resize).
+inline void sizedByScale(FontEngine* labels, double perScale) {
+    if (labels && labels->exists(0)) labels->obj[0]->sizePerScale = perScale;
+}
 
 } // namespace gamectrl

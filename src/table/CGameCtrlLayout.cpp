@@ -38,14 +38,20 @@ struct LabelMove {
 };
 
 // Moves each label of `labels` that lies at one of the moves' old places to that move's new
-// place; a label moves once, whatever the new places are.
-void followTable(FontEngine* labels, std::initializer_list<LabelMove> moves) {
+// place, at the size a label made at the scale `scale` has; a label moves once, whatever the
+// new places are.
+void followTable(FontEngine* labels, double scale, std::initializer_list<LabelMove> moves) {
     if (!labels) return;
     for (int i = 0; i < static_cast<int>(labels->obj.size()); ++i) {
-        const FontEngineObj* slot = labels->obj[std::size_t(i)].get();
+        FontEngineObj* slot = labels->obj[std::size_t(i)].get();
         if (!slot) continue;
         for (const LabelMove& m : moves)
             if (slot->anchorX == m.fromX && slot->anchorY == m.fromY) {
+                if (slot->sizePerScale > 0) {
+                    slot->size = truncated(slot->sizePerScale * scale);
+                    labels->SetFontSize(slot->size, i);
+                }
+                // Centred by its width at the new size.
                 labels->SetPosition(m.toX, m.toY, i);
                 break;
             }
@@ -187,7 +193,7 @@ void CGameCtrl::Resize(double width, double height) {
         tableSetupDlg->setY(tableSetupY);
     }
     if (shotTimer) {
-        shotTimer->setX(shotTimer->x() < 100 ? 0 : (ctx_.geometry._bFullScreenMode ? 735 * ctx_.geometry._scaleFactor : 735));
+        placeShotTimer();
         shotTimer->setY(height - 100 * ctx_.geometry.gameScale);
     }
     const std::int32_t infoX = _tableInfoTextDefaultX, infoY = _tableInfoTextDefaultY;
@@ -200,14 +206,25 @@ void CGameCtrl::Resize(double width, double height) {
     // The centre texts already shown ("Game Starting", "... has just clicked Start", a win)
     // move with the table; a text placed anywhere else stays where its owner put it.
     if (console) {
-        followTable(engine(tableView->TableInfoText), {{double(infoX), double(infoY), double(_tableInfoTextDefaultX),
+        followTable(engine(tableView->TableInfoText), ctx_.geometry.gameScale, {{double(infoX), double(infoY), double(_tableInfoTextDefaultX),
                                                       double(_tableInfoTextDefaultY)}});
-        followTable(engine(tableView->TableInfoTextSub),
+        followTable(engine(tableView->TableInfoTextSub), ctx_.geometry.gameScale,
                     {{double(subX), double(subY), double(_tableInfoTextSubDefaultX), double(_tableInfoTextSubDefaultY)},
                      {double(winX), double(winY), double(_tableInfoTextSubWinDefaultX),
                       double(_tableInfoTextSubWinDefaultY)}});
     }
     // The games-remaining panel is the lobby's: it follows the table screen's layout itself.
+}
+
+void CGameCtrl::PlaceShotTimer(bool firstSeat) {
+    shotTimerFirstSeat_ = firstSeat;
+    placeShotTimer();
+}
+
+void CGameCtrl::placeShotTimer() {
+    // Before any seat was given it keeps the place it was made at.
+    if (!shotTimer || !shotTimerFirstSeat_) return;
+    shotTimer->setX((*shotTimerFirstSeat_ ? 2 : 735) * ctx_.geometry._scaleFactor);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -277,6 +294,7 @@ void CGameCtrl::UpdateTableText() {
     if (!info) return;
     info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, text, truncated(20 * ctx_.geometry.gameScale), 0xEEEEFF, 0, 0,
                  false, 0, true);
+    sizedByScale(info, 20);
     KeepStatusClear();
 }
 
@@ -284,13 +302,16 @@ void CGameCtrl::FollowStand() {
     if (!standButton || !console) return;
     const std::array<double, 3> now{standButton->x(), standButton->y(), standButton->visible() ? 1.0 : 0.0};
     if (now == standSeen_) return;
+    standSeen_ = now;
+    // From the status's own place again, then clear of Stand where it lies now.
+    PlaceStatus();
+}
+
+void CGameCtrl::PlaceStatus() {
+    if (!console || !tableView) return;
     FontEngine* info = engine(tableView->TableInfoText);
     const FontEngineObj* slot = info && info->exists(0) ? info->obj[0].get() : nullptr;
-    if (!slot) {
-        standSeen_ = now;
-        return;
-    }
-    // From the status's own place again, then clear of Stand where it lies now.
+    if (!slot) return;
     info->SetPosition(slot->anchorX, slot->anchorY, 0);
     KeepStatusClear();
 }

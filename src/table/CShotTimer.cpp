@@ -108,6 +108,7 @@ void CShotTimer::ReSize() {
     format.size = size;
     timer_tf->setTextFormat(format);
     timer_tf->setDefaultTextFormat(format);
-    timer_tf->setX(surface->width() * 0.5 - timer_tf->width() * 0.5);
-    timer_tf->setY(surface->height() * 0.5 - timer_tf->height() * 0.5);
+    // On the box's own middle: the surface's extent still holds the count at its old size.
+    timer_tf->setX(m_width * 0.5 - timer_tf->width() * 0.5);
+    timer_tf->setY(m_height * 0.5 - timer_tf->height() * 0.5);
 }

@@ -62,8 +62,7 @@ void RequestSit(TableContext& ctx, int seat, int table) {
         const CTable* record = tables ? tables->GetTable(table) : nullptr;
         const SeatQuestion q = SeatQuestion::ForSit(bet, record ? record->raceTo : 0, users ? users->users[0].vcash : 0);
         if (q.kind == SeatQuestion::Kind::Notice) {
-            const std::optional<kit::Point> at = NoticePlace(ctx, seat);
-            if (ctx.dialogs) ctx.dialogs->CreateNoticeDlg(q.text, 0, at ? at->x : -1, at ? at->y : -1);
+            if (ctx.dialogs) ctx.dialogs->CreateNoticeDlgBy(q.text, 0, [&ctx, seat] { return NoticePlace(ctx, seat); });
             return;
         }
         if (q.kind == SeatQuestion::Kind::Confirm) {

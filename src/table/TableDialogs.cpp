@@ -47,8 +47,15 @@ kit::Point TableDialogs::tableViewOrigin() const {
 
 // -- the notice dialog -----------------------------------------------------------------------
 
+void TableDialogs::CreateNoticeDlgBy(const std::string& text, int type, NoticePlace place) {
+    const std::optional<kit::Point> at = place ? place() : std::nullopt;
+    CreateNoticeDlg(text, type, at ? at->x : -1, at ? at->y : -1);
+    noticePlace_ = std::move(place);
+}
+
 void TableDialogs::CreateNoticeDlg(const std::string& text, int type, double x, double y) {
     DestroyNoticeDlg();
+    noticePlace_ = nullptr;
     noticeDlg = std::make_shared<CNoticeDlg>(ctx_, text, type, x, y);
     placeNoticeDlg();
     layer_.addChild(noticeDlg);
@@ -67,7 +74,10 @@ void TableDialogs::placeNoticeDlg() {
     if (atTable()) dialogbox::keepInside(*noticeDlg, {table.x, table.y, g._tableWidth, g._tableHeight});
 }
 
-void TableDialogs::DestroyNoticeDlg() { takeDown(noticeDlg); }
+void TableDialogs::DestroyNoticeDlg() {
+    takeDown(noticeDlg);
+    noticePlace_ = nullptr;
+}
 
 void TableDialogs::DestroyShotQuestion() {
     if (!noticeDlg) return;
@@ -130,7 +140,9 @@ void TableDialogs::Resize() {
     if (exitTableDlg) centreExitTableDlg();
     const double scale = ctx_.geometry.gameScale;
     if (const auto open = noticeDlg) {
-        if (open->_width != dialogbox::kWidth * scale)
+        if (noticePlace_)
+            CreateNoticeDlgBy(open->text(), open->type(), noticePlace_);
+        else if (open->_width != dialogbox::kWidth * scale)
             CreateNoticeDlg(open->text(), open->type(), open->posX(), open->posY());
         else
             placeNoticeDlg();

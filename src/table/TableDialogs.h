@@ -6,9 +6,12 @@
 // the run: the shared controller makes it with itself as the layer and publishes it in the
 // context the table screen and the lobby are handed.
 #include "base/Hook.h"
+#include "kit/Geom.h"
 #include "kit/Sprite.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CExitTableDlg;
@@ -36,6 +39,11 @@ public:
     // Replaces any open notice with a new one showing text; type 1 and 2 are the 9-ball
     // push-shot questions (CNoticeDlg). x and y -1: the default place.
     void CreateNoticeDlg(const std::string& text, int type, double x = -1, double y = -1);
+    // A notice whose place follows a widget of the table (a seat's sit button): `place` gives
+    // it at the layout of the moment, when it opens and at every resize, as a notice opened
+    // then would stand (none: the default place).
+    using NoticePlace = std::function<std::optional<kit::Point>()>;
+    void CreateNoticeDlgBy(const std::string& text, int type, NoticePlace place);
     // Closes the notice dialog; nothing when none is open.
     void DestroyNoticeDlg();
     // Closes an open push-shot or put-in-play question (types 1 and 2): the rack it asked
@@ -74,6 +82,7 @@ public:
     static void KeepPresses(kit::InteractiveObject& dialog);
 
 private:
+    NoticePlace noticePlace_;  // the open notice's place, when a widget gives it
     // The notice's place: the one it was opened at, or the default one; kept on the table view
     // at a table.
     void placeNoticeDlg();

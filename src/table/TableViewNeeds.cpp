@@ -84,10 +84,7 @@ void TableViewNeeds::SetGameReady(bool ready) {
 // The shot clock stands by the arrow of the seat to shoot: at the left rail for the first seat,
 // the right for the second (at a table-view scale of 1).
 void TableViewNeeds::TurnArrowShown(bool firstSeat) {
-    CGameCtrl* g = ctx_.game.get();
-    if (!g || !g->shotTimer) return;
-    g->shotTimer->setX(firstSeat ? 2 : 735);
-    g->shotTimer->setX(g->shotTimer->x() * ctx_.geometry._scaleFactor);
+    if (CGameCtrl* g = ctx_.game.get()) g->PlaceShotTimer(firstSeat);
 }
 
 std::optional<TableSeats> TableViewNeeds::TableRecord(int t) {

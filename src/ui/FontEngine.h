@@ -42,6 +42,9 @@ struct FontEngineObj {
     // The point the label was last placed at (Create, SetPosition), before any centring: an
     // owner that lays its labels out again finds them by it.
     double anchorX = 0, anchorY = 0;
+    // A label its owner sizes by the widgets' scale: its size at a scale of 1, so a layout at
+    // another scale sizes it as a label made there (0: its size stays).
+    double sizePerScale = 0;
 };
 
 class FontEngine : public kit::Sprite {

@@ -448,6 +448,41 @@ TEST(LayoutCheck, ARoundTripThatDoesNotPutEveryWidgetBackIsReported) {
         << "a widget that moves by itself is not compared";
 }
 
+// Against a window opened at the size: unnamed widgets pair by what they show though they were
+// made in another order, a box within the slack is the same, and a text whose lines lie
+// elsewhere in a box of the same place has moved.
+TEST(LayoutCheck, AResizedWindowIsComparedWithOneOpenedAtItsSize) {
+    const auto screen = [](bool swapped, double nameX, const char* align) {
+        auto stage = kit::Stage::create(400, 300);
+        auto me = label("", "Me", 10, 200, 60, 20), bob = label("", "Bob", 300, 200, 60, 20);
+        stage->addChild(swapped ? bob : me);
+        stage->addChild(swapped ? me : bob);
+        me->setX(nameX);
+        auto status = label("status", "Click 'Start' to begin game", 50, 100, 300, 60);
+        kit::TextFormat f;
+        f.align = align;
+        status->setMultiline(true);
+        status->setText("Click 'Start' to begin game\nWaiting");
+        status->setTextFormat(f);
+        stage->addChild(status);
+        return layoutcheck::walk(*stage, dialogsNamed(""));
+    };
+    const layoutcheck::Walk opened = screen(false, 10, "left");
+
+    EXPECT_TRUE(layoutcheck::compare(opened, screen(true, 11.5, "left"), 2, true).empty())
+        << "the same widgets in another order, one within the slack";
+
+    const auto moved = layoutcheck::compare(opened, screen(true, 14, "left"), 2, true);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].a, "(TextField) \"Me\"");
+
+    const auto resetText = layoutcheck::compare(opened, screen(false, 10, "center"), 2, true);
+    ASSERT_EQ(resetText.size(), 1u);
+    EXPECT_EQ(resetText[0].a, "status \"Click 'Start' to begin game Waiting\"");
+    EXPECT_EQ(resetText[0].detail, "its text's lines");
+    EXPECT_TRUE(layoutcheck::compare(opened, screen(false, 10, "center")).empty()) << "a round trip compares boxes only";
+}
+
 TEST(LayoutCheck, TheAllowListHoldsItsEntriesOnly) {
     std::vector<layoutcheck::Finding> all = {
         {Kind::Outside, "k", "gameCtrl/drawTable/(CCallShotPocket)", "", {}, {}, "", ""},

@@ -545,26 +545,61 @@ std::vector<KeepClear> pairsMet(const Walk& w) {
 
 // -- 4. two walks compared ------------------------------------------------------------------------
 
-std::vector<Finding> compare(const Walk& before, const Walk& after) {
+namespace {
+
+bool moved(const kit::Rectangle& a, const kit::Rectangle& b, double slack) {
+    return std::abs(b.x - a.x) > slack || std::abs(b.y - a.y) > slack || std::abs(b.width - a.width) > slack ||
+           std::abs(b.height - a.height) > slack;
+}
+
+// The text's lines of two walks of one widget, each line against its peer.
+bool linesMoved(const Widget& a, const Widget& b, double slack) {
+    if (a.text != b.text || a.lines.size() != b.lines.size() || moved(a.ink, b.ink, slack)) return true;
+    for (std::size_t i = 0; i < a.lines.size(); ++i)
+        if (moved(a.lines[i], b.lines[i], slack)) return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<Finding> compare(const Walk& before, const Walk& after, double slack, bool opened) {
     std::vector<Finding> out;
-    std::map<std::string, const Widget*> now;
-    for (const Widget& x : after.widgets) now.emplace(x.key, &x);
-    std::map<std::string, bool> seen;
+    // Each widget of `before` with its peer in `after`: by key, or (a window opened afresh,
+    // whose unnamed widgets may be made in another order) by path where the path names one
+    // widget in each walk.
+    std::map<std::string, const Widget*> byKey;
+    std::map<std::string, std::vector<const Widget*>> byPathBefore, byPathAfter;
+    for (const Widget& x : after.widgets) {
+        byKey.emplace(x.key, &x);
+        byPathAfter[x.path].push_back(&x);
+    }
+    for (const Widget& x : before.widgets) byPathBefore[x.path].push_back(&x);
+    const auto peerOf = [&](const Widget& x) -> const Widget* {
+        if (opened) {
+            const auto& mine = byPathBefore[x.path];
+            const auto it = byPathAfter.find(x.path);
+            if (mine.size() == 1 && it != byPathAfter.end() && it->second.size() == 1) return it->second.front();
+        }
+        const auto it = byKey.find(x.key);
+        return it == byKey.end() ? nullptr : it->second;
+    };
+    std::map<const Widget*, bool> paired;
     for (const Widget& x : before.widgets) {
-        seen[x.key] = true;
-        const auto it = now.find(x.key);
-        if (it == now.end()) {
+        const Widget* peer = peerOf(x);
+        if (!peer) {
             if (!x.transient) out.push_back({Finding::Kind::OnlyBefore, x.key, x.path, "", x.box, {}, "", ""});
             continue;
         }
-        if (x.moving || it->second->moving) continue;
-        const kit::Rectangle& b = it->second->box;
-        if (std::abs(b.x - x.box.x) > kSlack || std::abs(b.y - x.box.y) > kSlack ||
-            std::abs(b.width - x.box.width) > kSlack || std::abs(b.height - x.box.height) > kSlack)
-            out.push_back({Finding::Kind::Moved, x.key, x.path, "", x.box, b, "", ""});
+        paired[peer] = true;
+        if (x.moving || peer->moving) continue;
+        if (moved(x.box, peer->box, slack)) {
+            out.push_back({Finding::Kind::Moved, x.key, x.path, "", x.box, peer->box, "", ""});
+        } else if (opened && linesMoved(x, *peer, slack)) {
+            out.push_back({Finding::Kind::Moved, x.key, x.path, "", x.ink, peer->ink, "its text's lines", ""});
+        }
     }
     for (const Widget& x : after.widgets)
-        if (!seen.count(x.key) && !x.transient) out.push_back({Finding::Kind::OnlyAfter, x.key, x.path, "", x.box, {}, "", ""});
+        if (!paired.count(&x) && !x.transient) out.push_back({Finding::Kind::OnlyAfter, x.key, x.path, "", x.box, {}, "", ""});
     return out;
 }
 

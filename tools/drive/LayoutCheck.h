@@ -120,7 +120,12 @@ struct Finding {
 Walk walk(kit::Stage& stage, const Rules& rules);
 // The findings of one walk, and of a walk against an earlier walk of the same screen.
 std::vector<Finding> check(const Walk& w);
-std::vector<Finding> compare(const Walk& before, const Walk& after);
+// A widget moved when a side of its box moved by more than `slack`. With `opened`, `before`
+// is a window opened at the size `after` was resized to (the oracle of a resized window): its
+// unnamed widgets may have been made in another order, so a widget pairs by its path where
+// that names one widget in each walk, and a text also moved when its lines did (a text set
+// at another size in a box of the same place).
+std::vector<Finding> compare(const Walk& before, const Walk& after, double slack = 0.5, bool opened = false);
 // The pairs of the walk's rules whose two widgets it met: a widget whose path holds the lower,
 // and another widget or an opened dialog whose path holds the upper.
 std::vector<KeepClear> pairsMet(const Walk& w);

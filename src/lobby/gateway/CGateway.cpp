@@ -50,6 +50,32 @@ void CGateway::Init(int viewNum, int width, int height) {
     GetGatewayData();
 }
 
+void CGateway::Relayout(int width, int height) {
+    const Geometry& g = context.geometry;
+    const double oldRow = m_objectHeight;
+    m_objectHeight = 50 * g.gameScale;
+    if (oldRow > 0) m_y *= m_objectHeight / oldRow;
+    m_barWidth = static_cast<int>(20 * g.gameScaleX);
+    m_gripWidth = m_barWidth / 3;
+    m_gripHeight = static_cast<int>(3 * g.gameScaleY);
+    m_width = width;
+    m_height = height;
+    m_ScrollHeight = m_height;
+    for (auto& row : obj) {
+        if (!row) continue;
+        auto again = std::make_shared<CGatewayObj>(context, row->m_idx, (m_width - m_barWidth) - 4 * g.gameScaleX,
+                                                   m_objectHeight, row->lobby_name, row->lobby_desc,
+                                                   row->lobby_address, row->lobby_players, row->closed);
+        const int at = m_surface->contains(row) ? m_surface->getChildIndex(row) : m_surface->numChildren();
+        if (m_surface->contains(row)) m_surface->removeChild(row);
+        m_surface->addChildAt(again, at);
+        row = again;
+    }
+    DrawParts();
+    bUpdate = true;
+    Process();
+}
+
 void CGateway::DrawParts() {
     const auto solid = [](int w, int h, std::uint32_t rgb) {
         return std::make_shared<kit::BitmapData>(std::max(1, w), std::max(1, h), false, 0xFF000000u | rgb);

@@ -35,6 +35,9 @@ public:
     ~CGateway() override;
 
     void Init(int viewNum, int width, int height);
+    // The list at that size and the window's scale of the moment: its parts, and its rows made
+    // again from what the page said, scrolled to the same first row. Asks for nothing.
+    void Relayout(int width, int height);
     void GetGatewayData();
     void OnLoadComplete(kit::Event& e);
     void OnLoadError(kit::IOErrorEvent& e);
