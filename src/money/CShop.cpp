@@ -141,9 +141,11 @@ void CShop::Resize(double width, double clearOf, double roomEnd, double pocketLe
         const bool hovered = tab_spr->contains(tab_mo_bmp.get());
         struct PageState {
             int index, index_selected, select, select_target;
+            double slide;  // how far the picture is from its rest, as a share of its resting y
         };
         const auto stateOf = [](const CShopChanger& p) {
-            return PageState{p.index, p.index_selected, p.select, p.select_target};
+            const double slide = p.yPosStart > 0 ? (p.newY - p.yPosStart) / p.yPosStart : 0;
+            return PageState{p.index, p.index_selected, p.select, p.select_target, slide};
         };
         const PageState cue = stateOf(*_cueChanger), cloth = stateOf(*_clothChanger);
         for (CShopChanger* page :
@@ -156,6 +158,10 @@ void CShop::Resize(double width, double clearOf, double roomEnd, double pocketLe
             p.SetDefault(st.index);
             p.select = st.select;
             p.select_target = st.select_target;
+            // A picture at rest stays at rest in its new place; one sliding goes on from as far.
+            p.newY = p.yPosStart * (1 + st.slide);
+            p.newVy = 0;
+            p.holder->setY(p.newY);
         };
         restore(*_cueChanger, cue);
         restore(*_clothChanger, cloth);
