@@ -71,6 +71,9 @@ protected:
                    "1 hold\n"
                    "1 press disconnectCtrl\n"
                    "1 hear \"message_id: 9,\" 2\n"
+                   // The list draws the records it was given in its own frame step, after
+                   // the frame that took them.
+                   "1 wait 2\n"
                    "1 read lobbyProfileDisp\n"
                    "1 read commonCtrl/playerList\n");
         gamePort = serverPort;
