@@ -8,7 +8,7 @@
 // sent on each connection is kept for the test to read.
 //
 // It can also stall the server's side as a slow client meets it: from a given message on, what
-// the server sends is kept, whole frames in order, and reaches the client later in one piece.
+// the server sends is kept, whole frames in order, and reaches the client later all at once.
 // The frame is the protocol's: a 32-bit big-endian length (the whole frame), a checksum, then
 // the payload, whose first 32 bits are the message id.
 #include <arpa/inet.h>

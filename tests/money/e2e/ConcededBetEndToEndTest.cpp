@@ -381,7 +381,7 @@ namespace {
 // A client of the table stalls from the match's last strike: the leaver's losing shot in a race
 // to 2, the stayer's break of the second rack in a race to 3. All the server sends it from that
 // strike's relay on is held in a relay until the leaver has conceded, joined table 3 and bought
-// a cue there, and then reaches it in one piece: the strike, its rest state, the stakes given
+// a cue there, and then reaches it all at once: the strike, its rest state, the stakes given
 // back, the game over, the leaver's stand and exit from table 5, his join at table 3 and his
 // purchase. The client replays the strike with the rest held behind it; the leaver's exit from
 // table 3 and his logout come after. Each list at table 5 (the stayer's and a watcher's) then
