@@ -59,11 +59,19 @@ struct Scene {
     std::shared_ptr<Shape> spare = kit::test::rect(0, 0, 20, 20, 0xC02020, 0.7);
     std::shared_ptr<BitmapData> fillPixels = BitmapData::create(4, 4, true, 0xFF808000);
     std::shared_ptr<Shape> tiles = Shape::create();
+    // Not on the stage until a step puts it there: a picture with detail in every pixel, so
+    // that how it is sampled shows.
+    std::shared_ptr<BitmapData> grain = BitmapData::create(40, 30, true, 0);
+    std::shared_ptr<Bitmap> grainPic = Bitmap::create(grain, "never", true);
     std::shared_ptr<View3D> view = View3D::create();
     std::shared_ptr<Mesh> ball, other, shadow;
 
     Scene() {
         stage->setColor(0x102030);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                grain->setPixel32(x, y, 0xFF000000 | ((x * 37 + y * 11) % 256) << 16 | ((x * 13 + y * 29) % 256) << 8 |
+                                            ((x * 5 + y * 41) % 256));
         view->setWidth(90);
         view->setHeight(60);
         view->setX(100);
@@ -210,6 +218,20 @@ TEST_F(DamageTest, EveryFrameEqualsTheFullRedraw) {
         {"panel earns its layer again", [](Scene&) {}},
         {"panel earns its layer again", [](Scene&) {}},
         {"layered panel moved", [](Scene& s) { s.panel->setX(150.5); }},
+        // A scaled picture is sampled; clipped to a small damaged box, its sampling must round
+        // as it does in a whole frame.
+        {"scaled picture added",
+         [](Scene& s) {
+             s.grainPic->setX(30);
+             s.grainPic->setY(20);
+             s.grainPic->setScaleX(1.5);
+             s.grainPic->setScaleY(1.5);
+             s.stage->addChild(s.grainPic);
+         }},
+        {"box put over the scaled picture",
+         [](Scene& s) { s.stage->addChild(s.spare); s.spare->setX(41); s.spare->setY(33); }},
+        {"box moved over the scaled picture", [](Scene& s) { s.spare->setX(57); s.spare->setY(29); }},
+        {"box and picture gone", [](Scene& s) { s.stage->removeChild(s.spare); s.stage->removeChild(s.grainPic); }},
         {"layered panel faded", [](Scene& s) { s.panel->setAlpha(0.6); }},
         {"stage colour", [](Scene& s) { s.stage->setColor(0x203010); }},
         {"resize", [](Scene& s) { s.stage->setSize(230, 170); }},
