@@ -320,7 +320,6 @@ double ObstacleCourse::frontOf(int i, double x, double y) const {
 
 bool ObstacleCourse::KeepPushedPairOffLines(kit::Vector3D& a, const kit::Vector3D& aBefore, kit::Vector3D& b,
                                             const kit::Vector3D& bBefore, double R) const {
-    if (!keepPushedPairsOffLines) return false;
     // Nearly every contact lies clear of every line: a centre inside the four cushion lines
     // (by a unit, for the rounding of the sums) is in front of all of them, since the cloth
     // between them holds no other line's stretch.
@@ -330,6 +329,7 @@ bool ObstacleCourse::KeepPushedPairOffLines(kit::Vector3D& a, const kit::Vector3
                p.y <= kBottomLine * k - clear;
     };
     if (clearOfLines(a) && clearOfLines(b)) return false;
+    if (!keepPushedPairsOffLines_) return false;
     const int n = total_obstaclesLines < kLines ? total_obstaclesLines : kLines;
     // A move along one line's normal can take the other ball behind another line, one met
     // earlier in the order: a second look settles that.

@@ -104,9 +104,9 @@ public:
     // moved them.
     bool KeepPushedPairOffLines(kit::Vector3D& a, const kit::Vector3D& aBefore, kit::Vector3D& b,
                                 const kit::Vector3D& bBefore, double R) const;
-    // Off, KeepPushedPairOffLines leaves every push as it stands: only the tests turn it off,
-    // to play a shot as it ends without that rule. Every table plays with it on.
-    bool keepPushedPairsOffLines = true;
+    // Off, KeepPushedPairOffLines leaves every push as it stands: a test turns it off to play
+    // a shot as it ends without that rule. Every table plays with it on.
+    void keepPushedPairsOffLinesForTest(bool on) { keepPushedPairsOffLines_ = on; }
 
     // Real roots of a·s² + b·s + c into g_s1 ≥ g_s2 (for a > 0); false, with the roots
     // untouched, when there are none or a is 0.
@@ -123,6 +123,8 @@ public:
     static constexpr double kReachTravel = 24.0;
 
 private:
+    bool keepPushedPairsOffLines_ = true;
+
     // The lines and points packed for the tests, which run for every ball near the edge in
     // every sub-step; built once with the course and never changed.
     static constexpr int kLines = 24;

@@ -209,6 +209,15 @@ std::shared_ptr<kit::Sprite> picture(const std::string& name, double x, double y
     return holder;
 }
 
+// A start button, x 100 to 160, under an opened dialog's panel whose 40-wide page picture
+// starts at x `pageX`: on the button at 90, beside it at 170.
+void buttonUnderAPage(kit::Stage& s, double pageX) {
+    s.addChild(button("startBtn", 100, 100, 60, 30));
+    auto dlg = button("setupDlg", 0, 0, 300, 250);
+    dlg->addChild(picture("page", pageX, 110, 40, 40));
+    s.addChild(dlg);
+}
+
 // A pair that must stay clear is told wherever the upper lies on the lower: wholly on it, as
 // an opened dialog drawn over it, and for pictures, which only such a pair makes widgets.
 // Without the pair the same screens pass, as they did before it was listed.
@@ -255,22 +264,9 @@ TEST(LayoutCheck, APairThatMustStayClearIsToldWhereverTheUpperLiesOnTheLower) {
          {Kind::TextOverlap}, {}},
         // A page's picture in an opened dialog (the store's cloth on its panel) is a widget of
         // the pair as its upper: the panel may lie over the button, the picture may not.
-        {"a button under a picture on an opened dialog's panel",
-         [](kit::Stage& s) {
-             s.addChild(button("startBtn", 100, 100, 60, 30));
-             auto dlg = button("setupDlg", 0, 0, 300, 250);
-             dlg->addChild(picture("page", 90, 110, 40, 40));
-             s.addChild(dlg);
-         },
+        {"a button under a picture on an opened dialog's panel", [](kit::Stage& s) { buttonUnderAPage(s, 90); },
          {Kind::Overlap}, {}},
-        {"a button under the panel, beside its picture",
-         [](kit::Stage& s) {
-             s.addChild(button("startBtn", 100, 100, 60, 30));
-             auto dlg = button("setupDlg", 0, 0, 300, 250);
-             dlg->addChild(picture("page", 170, 110, 40, 40));
-             s.addChild(dlg);
-         },
-         {}, {}},
+        {"a button under the panel, beside its picture", [](kit::Stage& s) { buttonUnderAPage(s, 170); }, {}, {}},
         {"a text drawn over the dialog is not under it",
          [](kit::Stage& s) {
              s.addChild(button("setupDlg", 100, 40, 200, 100));

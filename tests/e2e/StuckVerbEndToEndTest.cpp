@@ -19,8 +19,10 @@ namespace {
 
 using StuckVerb = DriveRunFixture;
 
-// Long enough for the drive to log in and reach the lobby on a loaded machine, short enough
-// for the case to end in seconds.
+// The drive shows the lobby in its first frame, on the guest click, and looks at the moment
+// only after a frame: however slow the machine, the lobby's line comes first. The moment lies
+// far enough ahead for the verb to wait on the server, frame after frame, before it gives up,
+// and near enough for the case to end in seconds.
 constexpr std::chrono::seconds kGiveUpAfter{10};
 
 TEST_F(StuckVerb, AVerbThatNeverComesGivesUpAtTheHandedMomentAndNamesItself) {

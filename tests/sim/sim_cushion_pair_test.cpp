@@ -68,7 +68,7 @@ Twice playTwice(const std::function<RelayedStrike(HeadlessTable&)>& set) {
     Twice p;
     for (HeadlessTable* t : {p.with.get(), p.without.get()}) {
         const RelayedStrike s = set(*t);
-        t->console.m_ObstacleCourse->keepPushedPairsOffLines = t == p.with.get();
+        t->console.m_ObstacleCourse->keepPushedPairsOffLinesForTest(t == p.with.get());
         if (!t->Strike(s) || t->RunToRest() < 0) return p;
     }
     p.ended = true;

@@ -325,11 +325,8 @@ bool Drive::waitingOnOthers() const {
                                               waiting_.front().kind == DriveAction::Kind::Layout)))
         return false;
     if (waiting_.empty() || guest_ == Guest::Waiting || guest_ == Guest::Clicked) return false;
-    // A held quit waits on the harness, and so on standard input as well as on the server.
-    if (quitHeldNoted_ && !stdinEnded_) return true;
-    if (waiting_.front().kind == DriveAction::Kind::Hold) return !stdinEnded_;
-    if (canRun(waiting_.front())) return false;
-    // Work of the client's own goes on at full speed: a shot rolling, requests still queued.
+    // Work of the client's own goes on at full speed, whatever its next verb waits for: a shot
+    // rolling (its own or one relayed), requests still queued.
     const Console* console = Program::gameCtrl ? Program::gameCtrl->console.get() : nullptr;
     if (console && console->bActiveSim) return false;
     if (Program::clientSocket && (!Program::clientSocket->m_sendQueue.empty() || Program::clientSocket->reader().held() > 0))
@@ -339,7 +336,10 @@ bool Drive::waitingOnOthers() const {
     const Shell* shell = Program::clientShell.get();
     if (shell && shell->m_users && !shell->m_users->users.empty() && shell->m_users->users[0].searchGameStatus == 1)
         return false;
-    return true;
+    // A held quit waits on the harness, and so on standard input as well as on the server.
+    if (quitHeldNoted_ && !stdinEnded_) return true;
+    if (waiting_.front().kind == DriveAction::Kind::Hold) return !stdinEnded_;
+    return !canRun(waiting_.front());
 }
 
 // -- 3. script actions ----------------------------------------------------------------------------

@@ -15,8 +15,9 @@
 // runs (DriveScript.h says when each can). A quit that runs ends the run after that frame.
 //
 // Waiting is on events, never on real time: while the first waiting verb waits for the other
-// players (nothing of the client's own is rolling, searching for a game or queued to send),
-// each frame first waits for the server to send something, up to a tenth of a second. The
+// players (nothing of the client's own is rolling, searching for a game or queued to send; a
+// held quit or a `hold` so too, on standard input as well), each frame first waits for the
+// server to send something, up to a tenth of a second. The
 // manual clock, and the shot clock with it, so stands nearly still however slow the others
 // are, and a slow machine makes a run slower, never different. The run's length: --frames if given; else the last
 // frame the script or a --png names, and on until every table verb has run. A verb that
