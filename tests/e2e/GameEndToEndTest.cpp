@@ -478,11 +478,15 @@ TEST_F(GameEndToEnd, TheOpponentSeesTheAimOfTheSecondAndOfALaterShot) {
     fs::remove(work / "server.log");
     gamePort = childprocess::startDevServer(BAIZE_DEVSERVER_PROGRAM, work, kSeed, server, true, {"--rest-grace", "0"});
     ASSERT_NE(gamePort, 0) << readAll(work / "server.log");
+    // A drive at `hold` waits on its standard input between frames, a shot rolling or not: each
+    // holds only once its client has judged the third shot (the foul that gives seat 0 ball in
+    // hand), so neither plays a shot out at the pace of that wait.
     drives.push_back(startDrive("seat0",
                                 "1 join 5\n1 sit 0\n1 start\n"
                                 "1 aim 100 10\n"  // the cue at 280 degrees
                                 "1 wait 120\n"
                                 "1 strike 100 10 0 0 0\n"
+                                "1 hear \"Guest2 has fouled! - Ball In Hand\"\n"  // the third shot judged
                                 "1 hold\n",  // at the table until the test has seen the third shot
                                 {}, true));
     AwaitServer("sat at table 5 seat 0");
@@ -492,6 +496,7 @@ TEST_F(GameEndToEnd, TheOpponentSeesTheAimOfTheSecondAndOfALaterShot) {
                                 "2 aim 300 10\n"  // the cue at 120 degrees
                                 "2 wait 120\n"
                                 "2 strike 300 10 0 0 0\n"
+                                "2 hear \"Guest2 has fouled! - Ball In Hand\"\n"
                                 "2 hold\n",
                                 {}, true));
     // Both clients report the third shot's rest only after its strike, which came after its aim.

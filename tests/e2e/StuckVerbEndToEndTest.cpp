@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -94,6 +95,16 @@ TEST(DriveGiveUpMoment, TheHandedMomentElseTheTimeoutLessATenthAndAtLeastTenSeco
             EXPECT_EQ(duration_cast<milliseconds>(at->time_since_epoch()), *c.at) << which;
         }
     }
+}
+
+// A parameterised test's name ("Name/0") makes one folder directly under the base, the one the
+// sweep removes when the test passes: no empty "Name" folder is left behind.
+TEST(TestFolder, AParameterisedTestsFolderLiesDirectlyUnderTheBase) {
+    const std::filesystem::path base = BAIZE_E2E_WORK_DIR;
+    const std::filesystem::path dir = childprocess::freshTestFolder(base, "TheLeaversList/0");
+    EXPECT_EQ(dir.parent_path(), base);
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    EXPECT_FALSE(std::filesystem::exists(base / "TheLeaversList")) << "an empty parent the sweep would leave";
 }
 
 } // namespace

@@ -145,6 +145,11 @@ TEST_F(WayBackEndToEnd, ALossAtATableShowsNoFiguresThroughTheWayBackAndUnderTheC
                // The first connection was the login's; the second is the way back's.
                "6 hear \"connecting to \" 2\n"
                "7 read lobbyProfileDisp\n"
+               // With no server the way back gives up after 8 s of the client's clock (480
+               // frames). A drive that listens for a line lets each frame wait on the network
+               // (a tenth of a second each, here with nothing to come), so the frames are
+               // let pass first; the line then decides.
+               "8 wait 480\n"
                "8 hear \"the cover shows again\"\n"
                "9 wait 10\n"
                "10 read lobbyProfileDisp\n");

@@ -236,7 +236,11 @@ std::vector<std::filesystem::path>& foldersMade() {
 } // namespace
 
 std::filesystem::path freshTestFolder(const std::filesystem::path& base, const std::string& testName) {
-    const std::filesystem::path dir = base / (testName + "-" + std::to_string(::getpid()));
+    // A parameterised test's name holds a '/' ("Name/0"): one folder of its own, directly under
+    // `base`, so the sweep of a passed test leaves no empty parent behind.
+    std::string name = testName;
+    std::replace(name.begin(), name.end(), '/', '_');
+    const std::filesystem::path dir = base / (name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     foldersMade().push_back(dir);
