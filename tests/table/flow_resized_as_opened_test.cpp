@@ -260,19 +260,10 @@ protected:
             ASSERT_EQ(Program::commonCtrl->imCtrl->GetIdx(BOB), 0) << "the double click opened no conversation";
             break;
         }
-        case Screen::MatchOver: {
+        case Screen::MatchOver:
             seated();
-            startGame(5, true);
-            flowtest::GameOver over;
-            over.winSeat = 0;
-            over.p1 = {myUid(), "Me"};
-            over.p1.level = 5;
-            over.p1.level_progress = 150;
-            over.p2 = {BOB, "Bob"};
-            receive(proto::mSG_GAMEOVER_RECEIVE, over.fields());
-            frames(30);
+            winMatch();
             break;
-        }
         case Screen::CoverInLobby:
         case Screen::CoverAtTable:
             if (screen == Screen::CoverAtTable) seated();

@@ -230,15 +230,7 @@ protected:
             frames(90);
             ASSERT_TRUE(game().shopDlg->bShow) << "the store tab took no click at " << tab;
         } else if (screen == Screen::Won) {
-            startGame(5, true);
-            flowtest::GameOver over;
-            over.winSeat = 0;
-            over.p1 = {myUid(), "Me"};
-            over.p1.level = 5;
-            over.p1.level_progress = 150;
-            over.p2 = {BOB, "Bob"};
-            receive(proto::mSG_GAMEOVER_RECEIVE, over.fields());
-            frames(30);
+            winMatch();
             ASSERT_NE(game().myLevel->level_tf, nullptr);
             ASSERT_EQ(game().myLevel->level_tf->text(), "150 / 1118 XP");
             // The how-to-play pop-up every match's end opens is closed as a player closes it.

@@ -151,6 +151,10 @@ protected:
     // A game of 9-ball under way at the table, the local player in seat 0 against Bob, the
     // host who set it up.
     void nineBallGame();
+    // Seated in seat 0 against Bob, the local player starts and wins at once: the server's game
+    // over of a race to 1 won by seat 0, the local player at level 5 with 150 points of it;
+    // thirty frames apply it (the match's end opens the how-to-play pop-up).
+    void winMatch();
     void frames(int n = 1) { step(n); }
 
     // The rack a play controller of its own builds from that rack index: what every client
