@@ -415,9 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{Screen::BetPanel, "the bet panel"},
                       ScreenCase{Screen::Playing, "a game under way", nullptr, kAiming, true},
                       ScreenCase{Screen::OpponentPlaying, "the opponent to shoot", nullptr, kAiming, true},
-                      // The lobby's profile panel keeps the figures' widths of the panel it
-                      // replaced.
-                      ScreenCase{Screen::InstantMessage, "an instant-message window", "im_window", {"lobbyProfileDisp/"}},
+                      ScreenCase{Screen::InstantMessage, "an instant-message window", "im_window"},
                       ScreenCase{Screen::MatchOver, "after a match", nullptr, kAiming, true},
                       ScreenCase{Screen::HowToPlay, "the how-to-play pop-up", "how_to_play", kAiming, true},
                       ScreenCase{Screen::Help, "the help at a table"}, ScreenCase{Screen::SetUp, "the set-up dialog"},
