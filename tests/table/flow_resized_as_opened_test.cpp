@@ -189,8 +189,18 @@ protected:
         }
         openAt(s);
         switch (screen) {
-        case Screen::Title:
-        case Screen::Lobby: break;
+        case Screen::Title: break;
+        case Screen::Lobby: {
+            // The server's record of a 9-ball table Bob sits at: its row shows that game's
+            // picture and his name.
+            flowtest::Details d;
+            d.table = 1;
+            d.gameType = 1;
+            d.seat1 = d.host = BOB;
+            receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
+            frames(2);
+            break;
+        }
         case Screen::SelectLobby: {
             ASSERT_TRUE(Settings::overrideForTest("WEB_BASE", "http://web.example"));
             const std::string page = threeLobbies();
@@ -419,11 +429,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{Screen::MatchOver, "after a match", nullptr, kAiming, true},
                       ScreenCase{Screen::HowToPlay, "the how-to-play pop-up", "how_to_play", kAiming, true},
                       ScreenCase{Screen::Help, "the help at a table"}, ScreenCase{Screen::SetUp, "the set-up dialog"},
-                      // After the lost connection a resize moves the lobby's table list's rows
-                      // by a row's gap, and the profile panel it makes again has lost the
-                      // player's picture.
+                      // After the lost connection the profile panel a resize makes again has
+                      // lost the player's picture.
                       ScreenCase{Screen::CoverInLobby, "the lost-connection cover in the lobby", "cover_lobby",
-                                 {"lobbyTableList/", "lobbyProfileDisp/(Sprite)"}},
+                                 {"lobbyProfileDisp/(Sprite)"}},
                       ScreenCase{Screen::CoverAtTable, "the lost-connection cover at a table", "cover_table"}),
     [](const ::testing::TestParamInfo<ScreenCase>& i) {
         std::string name;
