@@ -149,6 +149,7 @@ void CLobbyCtrl::PlaceProfilePanel(bool buttonsEnabled) {
     const CPlayerList* shared = context.widgets.playerList.get();
     if (!shared || !header_spr) return;
     const CPlayerList& list = *shared;
+    const std::shared_ptr<CLobbyProfileDisp> replaced = lobbyProfileDisp;
     if (lobbyProfileDisp && contains(lobbyProfileDisp)) removeChild(lobbyProfileDisp);
     lobbyProfileDisp = std::make_shared<CLobbyProfileDisp>(
         this, context.geometry.stageWidth - (list.x() + list.m_width), list.m_height, buttonsEnabled);
@@ -157,6 +158,7 @@ void CLobbyCtrl::PlaceProfilePanel(bool buttonsEnabled) {
     lobbyProfileDisp->setY(header_spr->height() + 1);
     addChild(lobbyProfileDisp);
     if (const std::string uid = ShownPlayer(); !uid.empty()) needs.requestProfile(uid);
+    if (replaced && shown_) lobbyProfileDisp->KeepPictureOf(*replaced);
     if (figuresWithheld_) lobbyProfileDisp->ClearStats();
     PlaceBanners();
 }

@@ -429,10 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{Screen::MatchOver, "after a match", nullptr, kAiming, true},
                       ScreenCase{Screen::HowToPlay, "the how-to-play pop-up", "how_to_play", kAiming, true},
                       ScreenCase{Screen::Help, "the help at a table"}, ScreenCase{Screen::SetUp, "the set-up dialog"},
-                      // After the lost connection the profile panel a resize makes again has
-                      // lost the player's picture.
-                      ScreenCase{Screen::CoverInLobby, "the lost-connection cover in the lobby", "cover_lobby",
-                                 {"lobbyProfileDisp/(Sprite)"}},
+                      ScreenCase{Screen::CoverInLobby, "the lost-connection cover in the lobby", "cover_lobby"},
                       ScreenCase{Screen::CoverAtTable, "the lost-connection cover at a table", "cover_table"}),
     [](const ::testing::TestParamInfo<ScreenCase>& i) {
         std::string name;
