@@ -135,11 +135,7 @@ protected:
     // The client afresh on a window of that size, logged in, in the lobby.
     void openAt(Size s) {
         kit::setHttpInterceptor({});
-        TearDown();
-        stageWidth = s.w;
-        stageHeight = s.h;
-        closeHelpOnJoin = true;
-        SetUp();
+        reopenAt(s.w, s.h);
         // The store opens from level 5, the bet panel from level 3.
         me().level = 5;
         me().vcash = 100000;

@@ -141,11 +141,7 @@ class WindowFollow : public FlowFixture, public ::testing::WithParamInterface<Re
 protected:
     // The client afresh on a window of that size, logged in, in the lobby.
     void openAt(Size s) {
-        TearDown();
-        stageWidth = s.w;
-        stageHeight = s.h;
-        closeHelpOnJoin = true;
-        SetUp();
+        reopenAt(s.w, s.h);
         step(2);
     }
     // Seated in seat 0 before the start, Bob in seat 1.
@@ -209,11 +205,7 @@ const char* screenName(Screen s) { return s == Screen::Seated ? "seated" : s == 
 class TableAtSizes : public FlowFixture {
 protected:
     void openAt(Size s) {
-        TearDown();
-        stageWidth = s.w;
-        stageHeight = s.h;
-        closeHelpOnJoin = true;
-        SetUp();
+        reopenAt(s.w, s.h);
         // The store opens from level 5.
         me().level = 5;
         step(2);

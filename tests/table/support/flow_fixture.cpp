@@ -263,6 +263,14 @@ void FlowFixture::nineBallGame() {
     startGame(5);
 }
 
+void FlowFixture::reopenAt(int w, int h) {
+    TearDown();
+    stageWidth = w;
+    stageHeight = h;
+    closeHelpOnJoin = true;
+    SetUp();
+}
+
 void FlowFixture::winMatch() {
     startGame(5, true);
     GameOver over;

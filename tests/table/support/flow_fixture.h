@@ -93,6 +93,9 @@ protected:
     // fixture whose tests work the table by the pointer sets this, and joinAsSeat closes the
     // help by its cross as that player would.
     bool closeHelpOnJoin = false;
+    // The client afresh on a window of w x h, logged in, in the lobby, closing the help on
+    // each join.
+    void reopenAt(int w, int h);
 
     // -- the server's side ---------------------------------------------------------------------
     // The protocol's fixed message code, as the client's protocol object holds it.
