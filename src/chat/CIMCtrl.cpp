@@ -288,21 +288,9 @@ void CIMCtrl::Resize(bool) {
     for (const auto& b : imBarObj)
         if (b) b->Layout();
     SortIMBarObjects();
-    // A window made at another scale is made again at this one, as if opened now.
-    for (int slot = 0; slot < MAX_IMS; ++slot) {
-        const std::shared_ptr<CIMObj> old = imObj[slot];
-        if (!old) continue;
-        if (old->BuiltScale() == ctx_.geometry.gameScale) {
-            old->Relayout();
-            continue;
-        }
-        const double s = ctx_.geometry.gameScale;
-        auto window = std::make_shared<CIMObj>(ctx_, slot, old->im_uid, int(std::trunc(500 * s)), int(std::trunc(350 * s)));
-        window->idx = slot;
-        window->sendEdit->SetTextColor(chatColour(ctx_));
-        imObj[slot] = window;
-        old->HandOverTo(window);
-    }
+    const double s = ctx_.geometry.gameScale;
+    for (const auto& w : imObj)
+        if (w) w->Relayout(int(std::trunc(500 * s)), int(std::trunc(350 * s)));
 }
 
 void CIMCtrl::UpdateIMFriendImage(int slot, const std::string& uid, int userIdx) {

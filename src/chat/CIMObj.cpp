@@ -11,6 +11,7 @@
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Event.h"
+#include "kit/Graphics.h"
 #include "kit/HtmlText.h"
 #include "kit/Stage.h"
 #include "kit/Trace.h"
@@ -25,19 +26,15 @@ std::string CIMObj::ProfileAddress(const std::string& uid) {
 }
 
 CIMObj::CIMObj(ChatContext& context, int idx_, const std::string& uid, int w, int h)
-    : idx(idx_), im_uid(uid), ctx_(context), w_(w), h_(h), builtScale_(context.geometry.gameScale),
-      placedInWidth_(context.geometry.stageWidth), placedInHeight_(context.geometry.stageHeight) {
+    : idx(idx_), im_uid(uid), ctx_(context), placedInWidth_(context.geometry.stageWidth),
+      placedInHeight_(context.geometry.stageHeight) {
     setName("imObj");
     dialogbox::keepPresses(*this);
-    const double s = ctx_.geometry.gameScale;
-    imageWidth = imageHeight = 70 * s;
     crossInactive_bmp = LobbyText::Picture("img/cross_new.png", "CIMObj");
     cross_bmp = LobbyText::Picture("img/cross_new_mo.png", "CIMObj");
     cross = std::make_shared<kit::Sprite>();
     cross->setName("cross");
     cross->addChild(crossInactive_bmp);
-    cross->setX(w - cross_bmp->width() - 3);
-    cross->setY(3);
     addChild(cross);
     cross->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &CIMObj::OnCrossMouseOver);
     cross->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &CIMObj::OnCrossMouseOut);
@@ -45,51 +42,27 @@ CIMObj::CIMObj(ChatContext& context, int idx_, const std::string& uid, int w, in
 
     format.font = "Arial Bold";
     format.color = 0x222222u;
-    format.size = std::trunc(20 * s);
     titleStr = std::make_shared<kit::TextField>();
-    titleStr->setDefaultTextFormat(format);
-    titleStr->setWidth(w);
-    titleStr->setAutoSize("left");
-    titleStr->setHeight(18);
     titleStr->setBackground(false);
     titleStr->setX(6);
     titleStr->setY(2);
     addChild(titleStr);
 
-    const double px = w - 70 * s - 10 * s;
-    // The history starts under the cross, and under the title too: the title's name grows with
-    // the scale and the cross's picture does not, so in a large window a history placed by the
-    // cross alone covered the name's lower half.
-    const double ty = std::trunc(std::max(3 + crossInactive_bmp->height(), titleStr->y() + TitleLineHeight()) + 4 * s);
-    const double hx = std::trunc(10 * s), hw = w - std::trunc(130 * s), hh = h - std::trunc(140 * s);
-    graphics().beginFill(0x26292B);
-    graphics().drawRoundRect(0, 0, w, h, 3, 3);
-    graphics().beginFill(0xE9F3FC);
-    graphics().drawRoundRect(2 * s, 2 * s, w - 4 * s, h - 4 * s, 3, 3);
-    graphics().beginFill(0x333333);
-    graphics().drawRoundRect(px - 1, ty - 1, 70 * s + 2, 70 * s + 2, 3, 3);
-    graphics().beginFill(0x000000, 0.05);
-    graphics().drawRect(hx + hw - 10, ty, 10, hh);
-    graphics().endFill();
-
     addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CIMObj::OnMouseDown);
     addEventListener(kit::MouseEvent::MOUSE_UP, this, &CIMObj::OnMouseUp);
 
-    chatEdit = std::make_shared<CChatEdit>(ctx_, int(hx), int(ty), int(hw), int(hh));
+    chatEdit = std::make_shared<CChatEdit>(ctx_, 0, 0, 0, 0);
     addChild(chatEdit);
     chatEdit->addEventListener(kit::Event::SCROLL, this, &CIMObj::OnChatEditTextScroll);
 
-    sendEdit = std::make_shared<CSendEdit>(ctx_, int(hx), h - int(std::trunc(80 * s)), int(hw), int(std::trunc(70 * s)));
+    sendEdit = std::make_shared<CSendEdit>(ctx_, 0, 0, 0, 0);
     sendEdit->Init("IM", 0, idx);
     addChild(sendEdit);
 
     myImage = std::make_shared<kit::Sprite>();
     friendImage = std::make_shared<kit::Sprite>();
-    for (auto* holder : {&myImage, &friendImage}) {
-        (*holder)->setX(px);
-        (*holder)->setY(ty);
-        addChild(*holder);
-    }
+    addChild(myImage);
+    addChild(friendImage);
     friendImage->setVisible(false);
 
     LobbyChatScrollBar_spr = std::make_shared<kit::Sprite>();
@@ -97,6 +70,68 @@ CIMObj::CIMObj(ChatContext& context, int idx_, const std::string& uid, int w, in
     LobbyChatScrollBar_spr->setButtonMode(true);
     addChild(LobbyChatScrollBar_spr);
     LobbyChatScrollBar_spr->addEventListener(kit::MouseEvent::MOUSE_DOWN, this, &CIMObj::onScrollBarMouseDown);
+    Lay(w, h);
+}
+
+void CIMObj::Lay(int w, int h) {
+    const double s = ctx_.geometry.gameScale;
+    builtScale_ = s;
+    imageWidth = imageHeight = 70 * s;
+    cross->setX(w - cross_bmp->width() - 3);
+    cross->setY(3);
+
+    format.size = std::trunc(20 * s);
+    titleStr->setAutoSize("none");
+    titleStr->setDefaultTextFormat(format);
+    titleStr->setWidth(w);
+    titleStr->setAutoSize("left");
+    titleStr->setHeight(18);
+
+    const double px = w - 70 * s - 10 * s;
+    // The history starts under the cross, and under the title too: the title's name grows with
+    // the scale and the cross's picture does not, so in a large window a history placed by the
+    // cross alone covered the name's lower half.
+    const double ty = std::trunc(std::max(3 + crossInactive_bmp->height(), titleStr->y() + TitleLineHeight()) + 4 * s);
+    const double hx = std::trunc(10 * s), hw = w - std::trunc(130 * s), hh = h - std::trunc(140 * s);
+    if (!titleName_.empty()) SetTitle(titleName_);
+    kit::Graphics& g = graphics();
+    g.clear();
+    g.beginFill(0x26292B);
+    g.drawRoundRect(0, 0, w, h, 3, 3);
+    g.beginFill(0xE9F3FC);
+    g.drawRoundRect(2 * s, 2 * s, w - 4 * s, h - 4 * s, 3, 3);
+    g.beginFill(0x333333);
+    g.drawRoundRect(px - 1, ty - 1, 70 * s + 2, 70 * s + 2, 3, 3);
+    g.beginFill(0x000000, 0.05);
+    g.drawRect(hx + hw - 10, ty, 10, hh);
+    g.endFill();
+
+    // The history's lines keep their colours and weights, at the size a line written now gets.
+    chatEdit->setX(int(hx));
+    chatEdit->setY(int(ty));
+    chatEdit->setWidth(int(hw));
+    chatEdit->setHeight(int(hh));
+    if (chatEdit->length() > 0) {
+        kit::TextFormat size;
+        size.size = std::trunc(16 * s);
+        chatEdit->setTextFormat(size);
+    }
+
+    sendEdit->setX(int(hx));
+    sendEdit->setY(h - int(std::trunc(80 * s)));
+    sendEdit->setWidth(int(hw));
+    sendEdit->setHeight(int(std::trunc(70 * s)));
+    sendEdit->format.size = int(24 * s);
+    sendEdit->SetTextColor(sendEdit->format.color.value_or(0));
+
+    for (auto* holder : {&myImage, &friendImage}) {
+        (*holder)->setX(px);
+        (*holder)->setY(ty);
+    }
+    if (friendImage->numChildren() > 0) {
+        friendImage->setWidth(imageWidth);
+        friendImage->setHeight(imageHeight);
+    }
 }
 
 namespace {
@@ -178,73 +213,26 @@ void CIMObj::OnMouseDown(kit::MouseEvent& e) {
     startDrag(false);
 }
 
-void CIMObj::Relayout() {
+void CIMObj::Relayout(int w, int h) {
+    if (builtScale_ != ctx_.geometry.gameScale) {
+        stopDrag();
+        LobbyChatScrollBar_spr->stopDrag();
+        bDrag = false;
+        const bool atEnd = chatEdit->scrollV() == chatEdit->maxScrollV();
+        const int scrolled = chatEdit->scrollV();
+        Lay(w, h);
+        chatEdit->setScrollV(atEnd ? chatEdit->maxScrollV() : std::min(scrolled, chatEdit->maxScrollV()));
+        if (LobbyChatScrollBar_spr->visible()) {
+            UpdateScrollBar(atEnd);
+            if (!atEnd) chatEdit->PlaceThumb(*LobbyChatScrollBar_spr);
+        }
+    }
     // The place keeps its share of the stage, so a player's drag is kept and a resize there and
     // back returns it where it was.
     if (placedInWidth_ > 0 && ctx_.geometry.stageWidth > 0) setX(x() * ctx_.geometry.stageWidth / placedInWidth_);
     if (placedInHeight_ > 0 && ctx_.geometry.stageHeight > 0) setY(y() * ctx_.geometry.stageHeight / placedInHeight_);
     placedInWidth_ = ctx_.geometry.stageWidth;
     placedInHeight_ = ctx_.geometry.stageHeight;
-}
-
-void CIMObj::HandOverTo(const std::shared_ptr<CIMObj>& window) {
-    CIMObj& made = *window;
-    stopDrag();
-    LobbyChatScrollBar_spr->stopDrag();
-    made.friendUID = friendUID;
-    made.uid_from = uid_from;
-    made.uid_from_old = uid_from_old;
-    made.SetTitle(titleName_);
-
-    // The history, run by run of one colour and weight, at the size the new scale writes.
-    CChatEdit& from = *chatEdit;
-    CChatEdit& to = *made.chatEdit;
-    const bool atEnd = from.scrollV() == from.maxScrollV();
-    const int scrolled = from.scrollV();
-    to.setText(from.text());
-    const double size = std::trunc(16 * ctx_.geometry.gameScale);
-    for (int begin = 0, n = from.length(); begin < n;) {
-        kit::TextFormat run = from.getTextFormat(begin, begin + 1);
-        int end = begin + 1;
-        for (; end < n; ++end) {
-            const kit::TextFormat next = from.getTextFormat(end, end + 1);
-            if (next.color != run.color || next.bold != run.bold || next.font != run.font) break;
-        }
-        if (run.size) run.size = size;
-        to.setTextFormat(run, begin, end);
-        begin = end;
-    }
-    to.setScrollV(atEnd ? to.maxScrollV() : std::min(scrolled, to.maxScrollV()));
-    made.UpdateScrollBar(atEnd);
-    if (!atEnd) to.PlaceThumb(*made.LobbyChatScrollBar_spr);
-
-    // The input line: what the player was typing, where the caret stood, and the focus.
-    CSendEdit& line = *made.sendEdit;
-    line.setText(sendEdit->text());
-    const int anchor = sendEdit->caretIndex() == sendEdit->selectionBeginIndex() ? sendEdit->selectionEndIndex()
-                                                                                 : sendEdit->selectionBeginIndex();
-    line.setSelection(anchor, sendEdit->caretIndex());
-
-    // The partner's picture, as loaded, at the new picture size.
-    if (friendImage->visible() && friendImage->numChildren() > 0) {
-        made.friendImage->removeChildren();
-        while (friendImage->numChildren() > 0) made.friendImage->addChild(friendImage->removeChildAt(0));
-        made.friendImage->setWidth(imageWidth);
-        made.friendImage->setHeight(imageHeight);
-        made.friendImage->setVisible(true);
-    }
-
-    made.setVisible(visible());
-    if (placedInWidth_ > 0) made.setX(x() * ctx_.geometry.stageWidth / placedInWidth_);
-    if (placedInHeight_ > 0) made.setY(y() * ctx_.geometry.stageHeight / placedInHeight_);
-    if (kit::DisplayObjectContainer* holder = parent()) {
-        const int at = holder->getChildIndex(this);
-        kit::Stage* st = stage();
-        const bool focused = st && st->focus() == sendEdit.get();
-        holder->removeChild(this);
-        holder->addChildAt(window, at);
-        if (focused && made.stage()) made.stage()->setFocus(made.sendEdit.get());
-    }
 }
 
 void CIMObj::OnMouseUp(kit::MouseEvent&) {

@@ -29,16 +29,11 @@ public:
     void LoadFriendPic(const std::optional<std::string>& imgURL, int userIdx);
     void UpdateScrollBar(bool scrollToEnd = false);
     void Process();
-    // Keeps the window's share of the stage for the stage's size now (the controller's Resize,
-    // at an unchanged scale).
-    void Relayout();
-    // This window as a window of the same conversation made at the scale now would be: the
-    // history's lines (formatted at the new scale), the input line's text, selection and
-    // focus, the partner's picture, the title, the visibility and the place's share of the
-    // stage are carried over to `made`, which takes this window's place among the stage's
-    // children.
-    void HandOverTo(const std::shared_ptr<CIMObj>& window);
-    double BuiltScale() const { return builtScale_; }
+    // The window laid out at the window's scale now, w x h, as a window opened now is: at a new
+    // scale every part is sized and placed again in place, the history's lines at the size a
+    // line written now gets (their colours and weights kept) and scrolled as they were; the
+    // place keeps its share of the stage.
+    void Relayout(int w, int h);
 
     void OnCrossMouseOver(kit::MouseEvent& e);
     void OnCrossMouseOut(kit::MouseEvent& e);
@@ -67,9 +62,10 @@ public:
 private:
     // The height of one line of the title at the window's scale, measured on the title itself.
     double TitleLineHeight();
+    // Sizes and places every part of the window for w x h at the window's scale now.
+    void Lay(int w, int h);
     ChatContext& ctx_;
     std::string titleName_;
-    int w_, h_;
-    double builtScale_;                      // the game scale the window was built at
+    double builtScale_ = 0;                  // the game scale the window was laid out at
     double placedInWidth_, placedInHeight_;  // the stage's size when it was last placed
 };

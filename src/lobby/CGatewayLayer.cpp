@@ -67,8 +67,8 @@ CGatewayLayer::Frame CGatewayLayer::frame() const {
     return {std::floor(500 * g.gameScaleX), std::floor(450 * g.gameScaleY), std::round(60 * g.gameScaleY)};
 }
 
-kit::Point CGatewayLayer::openingPlace() const {
-    return {std::round(290 * context.geometry.gameScaleX), std::round(100 * context.geometry.gameScaleY)};
+kit::Point CGatewayLayer::openingPlace(double scaleX, double scaleY) {
+    return {std::round(290 * scaleX), std::round(100 * scaleY)};
 }
 
 void CGatewayLayer::Lay(const Frame& f) {
@@ -91,7 +91,7 @@ void CGatewayLayer::Lay(const Frame& f) {
     cross->setX(f.width - cross->width());
     cross->setY(0);
 
-    const kit::Point at = openingPlace();
+    const kit::Point at = openingPlace(g.gameScaleX, g.gameScaleY);
     setX(at.x);
     setY(at.y);
 }
@@ -101,20 +101,16 @@ void CGatewayLayer::Relayout() {
     if (destroyed_ || !gateway || (g.gameScaleX == builtScaleX_ && g.gameScaleY == builtScaleY_)) return;
     // A window the player dragged keeps its share of the lobby; one left where it opened opens
     // there again.
-    const kit::Point opened = openingPlace();
     const double oldX = builtScaleX_, oldY = builtScaleY_;
-    const double ox = std::round(290 * oldX), oy = std::round(100 * oldY);
-    const bool dragged = x() != ox || y() != oy;
-    const kit::Point was{x(), y()};
+    const kit::Point was{x(), y()}, openedAt = openingPlace(oldX, oldY);
+    const bool dragged = was.x != openedAt.x || was.y != openedAt.y;
     const Frame f = frame();
     gateway->Relayout(int(f.width), int(f.height));
+    // Lay puts the window at its opening place for the scale now.
     Lay(f);
     if (dragged && oldX > 0 && oldY > 0) {
         setX(std::round(was.x * g.gameScaleX / oldX));
         setY(std::round(was.y * g.gameScaleY / oldY));
-    } else {
-        setX(opened.x);
-        setY(opened.y);
     }
 }
 

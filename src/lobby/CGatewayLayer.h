@@ -64,7 +64,8 @@ private:
         double width, height, titleHeight;
     };
     Frame frame() const;
-    kit::Point openingPlace() const;
+    // Where the window opens at those scales.
+    static kit::Point openingPlace(double scaleX, double scaleY);
     // Sizes and places what the window shows for that frame, at the opening place.
     void Lay(const Frame& f);
 

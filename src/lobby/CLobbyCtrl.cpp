@@ -20,6 +20,7 @@
 #include "lobby/tableList/CTableList.h"
 #include "comms/CProfile.h"
 #include "comms/Profile.h"
+#include "comms/Users.h"
 #include "table/TableDialogs.h"
 #include "ui/CButton.h"
 
@@ -148,6 +149,7 @@ void CLobbyCtrl::PlaceProfilePanel(bool buttonsEnabled) {
     const CPlayerList* shared = context.widgets.playerList.get();
     if (!shared || !header_spr) return;
     const CPlayerList& list = *shared;
+    const std::shared_ptr<CLobbyProfileDisp> replaced = lobbyProfileDisp;
     if (lobbyProfileDisp && contains(lobbyProfileDisp)) removeChild(lobbyProfileDisp);
     lobbyProfileDisp = std::make_shared<CLobbyProfileDisp>(
         this, context.geometry.stageWidth - (list.x() + list.m_width), list.m_height, buttonsEnabled);
@@ -155,9 +157,23 @@ void CLobbyCtrl::PlaceProfilePanel(bool buttonsEnabled) {
     lobbyProfileDisp->setX(list.x() + list.m_width);
     lobbyProfileDisp->setY(header_spr->height() + 1);
     addChild(lobbyProfileDisp);
-    if (const Profile* me = context.me.get()) needs.requestProfile(me->fbUID);
+    if (const std::string uid = ShownPlayer(); !uid.empty()) needs.requestProfile(uid);
+    if (replaced && shown_) lobbyProfileDisp->KeepPictureOf(*replaced);
     if (figuresWithheld_) lobbyProfileDisp->ClearStats();
     PlaceBanners();
+}
+
+std::string CLobbyCtrl::ShownPlayer() const {
+    const Profile* me = context.me.get();
+    std::string uid = me ? me->fbUID : std::string();
+    // A resize while the lobby shows keeps the player the panel showed, one the player chose in
+    // the list included, as long as that player is in the room; the lobby entered shows the
+    // local player.
+    const CProfile* shown = context.widgets.profileData.get();
+    const Users* users = context.users();
+    if (shown_ && shown && !shown->friendUID.empty() && users && users->GetUserIdxFromUID(shown->friendUID) >= 0)
+        uid = shown->friendUID;
+    return uid;
 }
 
 void CLobbyCtrl::PlaceBanners() {

@@ -88,6 +88,8 @@ private:
     void PlaceSharedWidgets();
     // A new profile panel in the strip right of the player list, in place of the old one.
     void PlaceProfilePanel(bool buttonsEnabled);
+    // The uid of the player a new profile panel shows.
+    std::string ShownPlayer() const;
     // The header 170 × gameScaleY high, its picture in proportion, across the window.
     void LayHeader();
     // The lobby sizes of the shared controller (g_lobbyTableList…) for the present window.

@@ -245,9 +245,6 @@ void CLobbyProfileDisp::UpdateProfileImage() {
     const int index = list->GetIdxFromUID(p.friendUID);
     if (index < 0) return;
     traceProfileDisp("UpdateProfileImage", "UpdateProfileImage");
-    profileImage->removeChildren();
-    profileImage->setScaleX(1);
-    profileImage->setScaleY(1);
     std::shared_ptr<kit::Bitmap> picture;
     const CPlayerListObj* row = list->Row(index);
     if (row && row->m_spr && row->m_spr->numChildren() > 0) {
@@ -257,7 +254,29 @@ void CLobbyProfileDisp::UpdateProfileImage() {
     } else {
         picture = LobbyText::NoImage(p.sex, "CLobbyProfileDisp");
     }
+    ShowPicture(picture);
+}
+
+void CLobbyProfileDisp::KeepPictureOf(const CLobbyProfileDisp& replaced) {
+    // The list lets every player go when the connection is lost, and the panel made again by a
+    // resize then finds no row to take the picture from: it shows the one the panel it
+    // replaces showed, as that panel still does in a window not resized.
+    const CProfile* shown = context.widgets.profileData.get();
+    if (!shown || profileImage->numChildren() > 0 || replaced.profileImage->numChildren() == 0 ||
+        replaced.pictureOf_ != shown->friendUID)
+        return;
+    ShowPicture(LobbyText::Copy(*replaced.profileImage->getChildAt(0)));
+}
+
+void CLobbyProfileDisp::ShowPicture(const std::shared_ptr<kit::Bitmap>& picture) {
+    const CProfile* shown = context.widgets.profileData.get();
+    if (!shown) return;
+    const CProfile& p = *shown;
+    profileImage->removeChildren();
+    profileImage->setScaleX(1);
+    profileImage->setScaleY(1);
     profileImage->addChild(picture);
+    pictureOf_ = p.friendUID;
     ResizeProfileImage();
 
     const Profile* me = context.me.get();

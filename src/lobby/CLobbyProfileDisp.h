@@ -58,6 +58,8 @@ public:
     // The picture the online-player list shows for that player (or the default one), and the
     // own-profile look when it is the local player.
     void UpdateProfileImage();
+    // The picture of the panel this one replaces, when this one found none to show.
+    void KeepPictureOf(const CLobbyProfileDisp& replaced);
     void ResizeProfileImage();
     void ShowGameSearch(bool show);
     void ShowPractice(bool show);
@@ -90,6 +92,11 @@ public:
 
 private:
     void DrawImageBG(std::uint32_t colour);
+    // That picture shown for the player in the shared profile record, with the look of his own
+    // (the green square, the touch hint, a press opening the avatar picker) when he is the
+    // local player.
+    void ShowPicture(const std::shared_ptr<kit::Bitmap>& picture);
+    std::string pictureOf_;  // the uid of the player whose picture the panel shows
     // A find-match or practice button at its scale, centred, at that y, added to the panel.
     std::shared_ptr<kit::Sprite> PictureButton(const std::shared_ptr<kit::Bitmap>& picture, double y);
     void Click();

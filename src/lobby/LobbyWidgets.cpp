@@ -31,6 +31,17 @@ void takeOffLayer(kit::Sprite* layer, const std::shared_ptr<kit::DisplayObject>&
     if (layer && widget && widget->parent() == layer) layer->removeChild(widget);
 }
 
+// The lobby makes its tabs anew on each of its layouts, on top of the layer's children: an open
+// pop-up goes back above them, where a pop-up opened now would lie, or "Lobby Select" would take
+// the presses on the pop-up's top edge. That tab is always laid last of them, so it is the one to
+// clear.
+void keepAboveTabs(kit::Sprite* layer, const std::shared_ptr<kit::DisplayObject>& tab,
+                   const std::shared_ptr<kit::DisplayObject>& popup) {
+    if (tab && layer && tab->parent() == layer && popup->parent() == layer &&
+        layer->getChildIndex(tab) > layer->getChildIndex(popup))
+        layer->setChildIndex(popup, layer->getChildIndex(tab));
+}
+
 } // namespace
 
 void LobbyWidgets::LayLists(kit::Sprite& layer, LobbyContext& context, int listLobbyWidth) {
@@ -191,10 +202,7 @@ void LobbyWidgets::CreateGatewayLayer(bool force) {
 void LobbyWidgets::GatewayLayerResize() {
     if (!gatewaylayer || !layer_) return;
     gatewaylayer->Relayout();
-    // Back above the tabs the lobby's layout made anew, where a window opened now would lie.
-    if (gatewayListTab && gatewayListTab->parent() == layer_ && gatewaylayer->parent() == layer_ &&
-        layer_->getChildIndex(gatewayListTab) > layer_->getChildIndex(gatewaylayer))
-        layer_->setChildIndex(gatewaylayer, layer_->getChildIndex(gatewayListTab));
+    keepAboveTabs(layer_, gatewayListTab, gatewaylayer);
 }
 
 void LobbyWidgets::DestroyGatewayLayer() {
@@ -299,10 +307,5 @@ void LobbyWidgets::RakeItInDlgResize() {
     rakeitinDlg->setScaleY(scale);
     rakeitinDlg->setX(g._screenWidth * 0.5 - rakeitinDlg->width() * 0.5);
     rakeitinDlg->setY(g._screenHeight * 0.5 - rakeitinDlg->height() * 0.5);
-    // The lobby makes its tabs anew on each of its layouts, on top of the layer's children: the
-    // open pop-up goes back above them, or "Lobby Select" would take the presses on the pop-up's
-    // top edge. The "Lobby Select" tab is always laid last of them, so it is the one to clear.
-    if (gatewayListTab && layer_ && gatewayListTab->parent() == layer_ && rakeitinDlg->parent() == layer_ &&
-        layer_->getChildIndex(gatewayListTab) > layer_->getChildIndex(rakeitinDlg))
-        layer_->setChildIndex(rakeitinDlg, layer_->getChildIndex(gatewayListTab));
+    keepAboveTabs(layer_, gatewayListTab, rakeitinDlg);
 }

@@ -1,6 +1,6 @@
 // An instant-message window whole at every window size: opened by a double click on a player's
 // row, its title, history, input line, picture and cross lie inside it and it inside the
-// window; a resize makes it again at the window's scale with what it held, a drag the player
+// window; a resize lays it out again at the window's scale with what it held, a drag the player
 // made keeps its share of the window, and a resize there and back returns it to the pixel. A press on its
 // history still only raises it, a press on its title strip drags it, at any scale.
 #include "lobby_fixture.h"
@@ -35,7 +35,7 @@ protected:
     CIMCtrl& im() const { return *Program::commonCtrl->imCtrl; }
 
     // Friend1 in the room, and his conversation opened by a double click on his row.
-    // The conversation's window now: a resize makes it again.
+    // The conversation's window.
     CIMObj& conversation() const { return *im().Window(0); }
     CIMObj& openConversation() {
         proto::UserDetailsGroup group;
@@ -78,7 +78,7 @@ TEST_F(ImWindowFit, AWindowFollowsTheWindowsScaleAndComesBackAfterARoundTrip) {
     resize(1920, 1080);
     const Box large = stageBox(conversation());
     EXPECT_NEAR(large.width(), std::trunc(500 * Program::gameScale), 1e-6) << "made at the new scale";
-    EXPECT_NEAR(conversation().scaleX(), 1, 1e-9) << "made again, not stretched";
+    EXPECT_NEAR(conversation().scaleX(), 1, 1e-9) << "laid out again, not stretched";
     expectWhole(conversation());
     picture("im_window_resized_1920x1080");
     (void)scale950;
@@ -126,7 +126,7 @@ TEST_F(ImWindowFit, AResizeKeepsTheHistoryTheTypedLineAndTheFocus) {
         EXPECT_TRUE(now.visible());
         EXPECT_EQ(now.parent(), &stage());
     }
-    // Typing goes on where the caret stood, into the window made again.
+    // Typing goes on where the caret stood.
     backend().typeText("!");
     step();
     EXPECT_EQ(conversation().sendEdit->text(), "hello the!re");

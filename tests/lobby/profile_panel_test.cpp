@@ -18,6 +18,7 @@
 #include "lobby/playerList/CPlayerList.h"
 #include "lobby/playerList/CPlayerListObj.h"
 #include "proto/MessageIds.h"
+#include "proto/RoomMessages.h"
 #include "comms/CProfile.h"
 #include "app/CCommonCtrl.h"
 
@@ -292,3 +293,35 @@ TEST_F(ProfilePanel, TheLocalRowWithoutAnAddressShowsHimOnThePanel) {
     EXPECT_TRUE(panelShowsRowOf(myUid()));
 }
 
+
+// The panel a resize makes again shows the player it showed, as a window opened at the new size
+// shows the player chosen there: one clicked in the list keeps his name, figures and picture
+// through a resize either way. Once he has left the room a resize shows the local player.
+TEST_F(ProfilePanel, AResizeKeepsThePlayerShownWhileHeIsInTheRoom) {
+    startLobby();
+    const proto::UserRecord zed = user("u9", "Zed", 1500, 150, 12);
+    receive(proto::mSG_USER_LOGIN, zed);
+    settle();
+    clickOn(playerRow("u9"));
+    settle();
+    ASSERT_EQ(panel().statsName->text(), "Zed");
+    for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{950, 700}}) {
+        backend().resizeWindow(w, h);
+        settle();
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        EXPECT_EQ(shown(), "u9");
+        EXPECT_EQ(panel().statsName->text(), "Zed");
+        EXPECT_EQ(panel().statsLevel->text(), "lvl 12");
+        EXPECT_NE(panel().statsValues->text().find("$1.5"), std::string::npos) << panel().statsValues->text();
+        EXPECT_TRUE(panelShowsRowOf("u9"));
+        EXPECT_FALSE(panel().bProfileImageMouseDownEventAdded);
+    }
+
+    receive(proto::mSG_USER_LOGOUT, proto::UserLogout{zed.idx, "Zed", "u9"});
+    settle();
+    backend().resizeWindow(1920, 1080);
+    settle();
+    EXPECT_EQ(shown(), myUid());
+    EXPECT_EQ(panel().statsName->text(), "Me");
+    EXPECT_TRUE(panel().bProfileImageMouseDownEventAdded);
+}

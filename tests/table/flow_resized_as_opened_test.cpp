@@ -30,7 +30,10 @@
 #include "money/CShop.h"
 #include "table/CShotTimer.h"
 #include "session/CDisconnectCtrl.h"
+#include "table/CGameButtons.h"
 #include "table/CGameCtrl.h"
+#include "table/CHelpDlg.h"
+#include "table/CTableSetup.h"
 #include "table/TableContext.h"
 #include "table/TableViewCtrl.h"
 #include "ui/CButton.h"
@@ -63,6 +66,9 @@ std::string sizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string
 
 const Size kSizes[] = {{950, 700}, {1920, 1080}, {2560, 1440}};
 
+// The sizes a screen's pictures are taken at.
+bool isPictured(Size s) { return s.w == 950 || s.w == 1920; }
+
 // A rounding of a fractional scale, not a widget left at another size's place.
 constexpr double kSlack = 2;
 
@@ -80,6 +86,9 @@ enum class Screen {
     OpponentPlaying,
     InstantMessage,
     MatchOver,
+    HowToPlay,
+    Help,
+    SetUp,
     CoverInLobby,
     CoverAtTable
 };
@@ -87,9 +96,9 @@ enum class Screen {
 struct ScreenCase {
     Screen screen;
     const char* name;
-    // A picture of the resized window, for a person to look at (none: null).
+    // Pictures for a person to look at (none: null): the window opened at 950x700 and at
+    // 1920x1080, and each made the other size.
     const char* picture = nullptr;
-    Size pictureFrom{}, pictureMade{};
     // Widgets (by a part of their path) that follow a resize by a rule of their own, which
     // this comparison does not judge; each named with its rule where the screens are listed.
     std::vector<std::string> ownRule = {};
@@ -126,11 +135,7 @@ protected:
     // The client afresh on a window of that size, logged in, in the lobby.
     void openAt(Size s) {
         kit::setHttpInterceptor({});
-        TearDown();
-        stageWidth = s.w;
-        stageHeight = s.h;
-        closeHelpOnJoin = true;
-        SetUp();
+        reopenAt(s.w, s.h);
         // The store opens from level 5, the bet panel from level 3.
         me().level = 5;
         me().vcash = 100000;
@@ -180,8 +185,18 @@ protected:
         }
         openAt(s);
         switch (screen) {
-        case Screen::Title:
-        case Screen::Lobby: break;
+        case Screen::Title: break;
+        case Screen::Lobby: {
+            // The server's record of a 9-ball table Bob sits at: its row shows that game's
+            // picture and his name.
+            flowtest::Details d;
+            d.table = 1;
+            d.gameType = 1;
+            d.seat1 = d.host = BOB;
+            receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
+            frames(2);
+            break;
+        }
         case Screen::SelectLobby: {
             ASSERT_TRUE(Settings::overrideForTest("WEB_BASE", "http://web.example"));
             const std::string page = threeLobbies();
@@ -260,19 +275,29 @@ protected:
             ASSERT_EQ(Program::commonCtrl->imCtrl->GetIdx(BOB), 0) << "the double click opened no conversation";
             break;
         }
-        case Screen::MatchOver: {
+        case Screen::MatchOver:
+        case Screen::HowToPlay:
             seated();
-            startGame(5, true);
-            flowtest::GameOver over;
-            over.winSeat = 0;
-            over.p1 = {myUid(), "Me"};
-            over.p1.level = 5;
-            over.p1.level_progress = 150;
-            over.p2 = {BOB, "Bob"};
-            receive(proto::mSG_GAMEOVER_RECEIVE, over.fields());
-            frames(30);
+            winMatch();
+            // Every match's end at the player's own table opens the how-to-play pop-up: shown
+            // for its own screen, closed by its cross for the table after the match.
+            ASSERT_TRUE(Program::commonCtrl->rakeitinDlg) << "the match's end opened no how-to-play pop-up";
+            if (screen == Screen::MatchOver) {
+                closeByCross(*Program::commonCtrl->rakeitinDlg->cross);
+                ASSERT_FALSE(Program::commonCtrl->rakeitinDlg) << "the pop-up's cross took no click";
+            }
             break;
-        }
+        case Screen::Help:
+            seated();
+            ASSERT_TRUE(tableView().gameButtons) << "no buttons at the table";
+            click(*tableView().gameButtons->gameHowtoplay_spr);
+            ASSERT_TRUE(Program::commonCtrl->helpDlg) << "the How to Play button opened no help";
+            break;
+        case Screen::SetUp:
+            seated();
+            click(*tableView().drawTable->options_spr->getChildAt(0));
+            ASSERT_TRUE(game().tableSetupDlg && game().tableSetupDlg->visible()) << "the cog opened no set-up dialog";
+            break;
         case Screen::CoverInLobby:
         case Screen::CoverAtTable:
             if (screen == Screen::CoverAtTable) seated();
@@ -349,7 +374,7 @@ TEST_P(ResizedAsOpened, EveryWidgetAndTextLineLiesAsInAWindowOpenedAtThatSize) {
                 EXPECT_NEAR((at.height - 4) / k, was.height - 4, kSlack) << lines[i].path << " at " << sizeName(made);
             }
         }
-        if (GetParam().picture && made.w == GetParam().pictureMade.w)
+        if (GetParam().picture && isPictured(made))
             savePicture(std::string("opened_") + GetParam().picture + "_" + sizeName(made));
         for (const Size from : kSizes) {
             if (from.w == made.w) continue;
@@ -359,7 +384,7 @@ TEST_P(ResizedAsOpened, EveryWidgetAndTextLineLiesAsInAWindowOpenedAtThatSize) {
             backend().resizeWindow(made.w, made.h);
             const layoutcheck::Walk resized = shown(kSettle);
             ASSERT_EQ(resized.stageWidth, made.w);
-            if (GetParam().picture && from.w == GetParam().pictureFrom.w && made.w == GetParam().pictureMade.w)
+            if (GetParam().picture && isPictured(from) && isPictured(made))
                 savePicture(std::string("resized_") + GetParam().picture + "_" + sizeName(from) + "_to_" + sizeName(made));
             if (GetParam().aiming) {
                 // The power they write is the aim's, which a resize keeps: their length follows
@@ -388,24 +413,20 @@ TEST_P(ResizedAsOpened, EveryWidgetAndTextLineLiesAsInAWindowOpenedAtThatSize) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, ResizedAsOpened,
     ::testing::Values(ScreenCase{Screen::Title, "the title page"}, ScreenCase{Screen::Lobby, "the lobby"},
-                      ScreenCase{Screen::SelectLobby, "Select Lobby", "select_lobby", {950, 700}, {1920, 1080}}, ScreenCase{Screen::Watched, "a table watched"},
+                      ScreenCase{Screen::SelectLobby, "Select Lobby", "select_lobby"}, ScreenCase{Screen::Watched, "a table watched"},
                       // A resize writes the racks texts a point larger, until the racks change.
-                      ScreenCase{Screen::SitQuestion, "the sit question", nullptr, {}, {}, {"drawTable/(TextField) \"win "}},
+                      ScreenCase{Screen::SitQuestion, "the sit question", nullptr, {"drawTable/(TextField) \"win "}},
                       ScreenCase{Screen::SitNotice, "the sit notice"},
                       ScreenCase{Screen::Seated, "a table seated"}, ScreenCase{Screen::StoreOpen, "the store open"},
                       ScreenCase{Screen::BetPanel, "the bet panel"},
-                      ScreenCase{Screen::Playing, "a game under way", nullptr, {}, {}, kAiming, true},
-                      ScreenCase{Screen::OpponentPlaying, "the opponent to shoot", nullptr, {}, {}, kAiming, true},
-                      // The lobby's profile panel keeps the figures' widths of the panel it
-                      // replaced.
-                      ScreenCase{Screen::InstantMessage, "an instant-message window", nullptr, {}, {}, {"lobbyProfileDisp/"}},
-                      ScreenCase{Screen::MatchOver, "after a match", nullptr, {}, {}, kAiming, true},
-                      // After the lost connection a resize moves the lobby's table list's rows
-                      // by a row's gap, and the profile panel it makes again has lost the
-                      // player's picture.
-                      ScreenCase{Screen::CoverInLobby, "the lost-connection cover in the lobby", "cover_lobby", {950, 700}, {2560, 1440},
-                                 {"lobbyTableList/", "lobbyProfileDisp/(Sprite)"}},
-                      ScreenCase{Screen::CoverAtTable, "the lost-connection cover at a table", "cover_table", {2560, 1440}, {1920, 1080}}),
+                      ScreenCase{Screen::Playing, "a game under way", nullptr, kAiming, true},
+                      ScreenCase{Screen::OpponentPlaying, "the opponent to shoot", nullptr, kAiming, true},
+                      ScreenCase{Screen::InstantMessage, "an instant-message window", "im_window"},
+                      ScreenCase{Screen::MatchOver, "after a match", nullptr, kAiming, true},
+                      ScreenCase{Screen::HowToPlay, "the how-to-play pop-up", "how_to_play", kAiming, true},
+                      ScreenCase{Screen::Help, "the help at a table"}, ScreenCase{Screen::SetUp, "the set-up dialog"},
+                      ScreenCase{Screen::CoverInLobby, "the lost-connection cover in the lobby", "cover_lobby"},
+                      ScreenCase{Screen::CoverAtTable, "the lost-connection cover at a table", "cover_table"}),
     [](const ::testing::TestParamInfo<ScreenCase>& i) {
         std::string name;
         bool up = true;

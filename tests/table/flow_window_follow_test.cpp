@@ -141,11 +141,7 @@ class WindowFollow : public FlowFixture, public ::testing::WithParamInterface<Re
 protected:
     // The client afresh on a window of that size, logged in, in the lobby.
     void openAt(Size s) {
-        TearDown();
-        stageWidth = s.w;
-        stageHeight = s.h;
-        closeHelpOnJoin = true;
-        SetUp();
+        reopenAt(s.w, s.h);
         step(2);
     }
     // Seated in seat 0 before the start, Bob in seat 1.
@@ -209,11 +205,7 @@ const char* screenName(Screen s) { return s == Screen::Seated ? "seated" : s == 
 class TableAtSizes : public FlowFixture {
 protected:
     void openAt(Size s) {
-        TearDown();
-        stageWidth = s.w;
-        stageHeight = s.h;
-        closeHelpOnJoin = true;
-        SetUp();
+        reopenAt(s.w, s.h);
         // The store opens from level 5.
         me().level = 5;
         step(2);
@@ -230,15 +222,7 @@ protected:
             frames(90);
             ASSERT_TRUE(game().shopDlg->bShow) << "the store tab took no click at " << tab;
         } else if (screen == Screen::Won) {
-            startGame(5, true);
-            flowtest::GameOver over;
-            over.winSeat = 0;
-            over.p1 = {myUid(), "Me"};
-            over.p1.level = 5;
-            over.p1.level_progress = 150;
-            over.p2 = {BOB, "Bob"};
-            receive(proto::mSG_GAMEOVER_RECEIVE, over.fields());
-            frames(30);
+            winMatch();
             ASSERT_NE(game().myLevel->level_tf, nullptr);
             ASSERT_EQ(game().myLevel->level_tf->text(), "150 / 1118 XP");
             // The how-to-play pop-up every match's end opens is closed as a player closes it.

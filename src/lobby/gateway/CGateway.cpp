@@ -24,11 +24,8 @@ void traceGateway(const char* method, const std::string& text) { KIT_TRACE("CGat
 CGateway::CGateway(LobbyContext& context, int max, int viewNum, int width, int height)
     : context(context), m_max(max), m_viewNum(viewNum), m_width(width), m_height(height) {
     obj.assign(static_cast<std::size_t>(std::max(0, m_max)), nullptr);
-    m_objectHeight = 50 * context.geometry.gameScale;
+    Measure();
     m_ScrollHeight = m_height;
-    m_barWidth = static_cast<int>(20 * context.geometry.gameScaleX);
-    m_gripWidth = m_barWidth / 3;
-    m_gripHeight = static_cast<int>(3 * context.geometry.gameScaleY);
     bar.Build(*this, m_barWidth);
     m_surface = kit::Sprite::create();
     addChild(m_surface);
@@ -50,22 +47,31 @@ void CGateway::Init(int viewNum, int width, int height) {
     GetGatewayData();
 }
 
-void CGateway::Relayout(int width, int height) {
+void CGateway::Measure() {
     const Geometry& g = context.geometry;
-    const double oldRow = m_objectHeight;
     m_objectHeight = 50 * g.gameScale;
-    if (oldRow > 0) m_y *= m_objectHeight / oldRow;
     m_barWidth = static_cast<int>(20 * g.gameScaleX);
     m_gripWidth = m_barWidth / 3;
     m_gripHeight = static_cast<int>(3 * g.gameScaleY);
+}
+
+std::shared_ptr<CGatewayObj> CGateway::MakeRow(int i, const std::string& name, const std::string& desc,
+                                               const std::string& address, int players, bool closed) const {
+    return std::make_shared<CGatewayObj>(context, i, (m_width - m_barWidth) - 4 * context.geometry.gameScaleX,
+                                         m_objectHeight, name, desc, address, players, closed);
+}
+
+void CGateway::Relayout(int width, int height) {
+    const double oldRow = m_objectHeight;
+    Measure();
+    if (oldRow > 0) m_y *= m_objectHeight / oldRow;
     m_width = width;
     m_height = height;
     m_ScrollHeight = m_height;
     for (auto& row : obj) {
         if (!row) continue;
-        auto again = std::make_shared<CGatewayObj>(context, row->m_idx, (m_width - m_barWidth) - 4 * g.gameScaleX,
-                                                   m_objectHeight, row->lobby_name, row->lobby_desc,
-                                                   row->lobby_address, row->lobby_players, row->closed);
+        auto again =
+            MakeRow(row->m_idx, row->lobby_name, row->lobby_desc, row->lobby_address, row->lobby_players, row->closed);
         const int at = m_surface->contains(row) ? m_surface->getChildIndex(row) : m_surface->numChildren();
         if (m_surface->contains(row)) m_surface->removeChild(row);
         m_surface->addChildAt(again, at);
@@ -168,8 +174,7 @@ void CGateway::Add(const std::string& name, const std::string& desc, const std::
     const auto free = std::find(obj.begin(), obj.end(), nullptr);
     if (free == obj.end()) return;
     const int i = static_cast<int>(free - obj.begin());
-    auto row = std::make_shared<CGatewayObj>(context, i, (m_width - m_barWidth) - 4 * context.geometry.gameScaleX,
-                                             m_objectHeight, name, desc, address, players, closed);
+    auto row = MakeRow(i, name, desc, address, players, closed);
     *free = row;
     m_surface->addChild(row);
     bUpdate = true;

@@ -78,6 +78,11 @@ public:
 
 private:
     void DetachLoader();
+    // The row height and the scroll bar's measures at the window's scale of the moment.
+    void Measure();
+    // The row of lobby i, as wide as the list leaves a row at the scale of the moment.
+    std::shared_ptr<CGatewayObj> MakeRow(int i, const std::string& name, const std::string& desc,
+                                         const std::string& address, int players, bool closed) const;
     // The panel, track, thumb and grip for the list's present size.
     void DrawParts();
 };

@@ -38,6 +38,7 @@ CTableListObj::CTableListObj(CTableList* list, int idx, int width, int height)
     m_spr = kit::Sprite::create();
     m_spr->setDoubleClickEnabled(true);
     img = LobbyText::Picture(kGamePictures[0], "CTableListObj");
+    madePictureWidth_ = img->width();
     m_spr->addChild(img);
     addChild(m_spr);
 
@@ -108,7 +109,9 @@ void CTableListObj::Layout(int width, int height) {
 
     tableNumberText->setDefaultTextFormat(LobbyText::Format("Arial Bold", NumberText::roundHalfUp(16 * sy), 0xFFFFFF));
     tableNumberText->setTextFormat(LobbyText::Format("Arial Bold", NumberText::roundHalfUp(16 * sy), 0xFFFFFF));
-    tableNumberText->setX(m_spr->x() + m_spr->width() + sx);
+    // Beside the picture as the row first showed it, at sx wide: a game type's picture, shown
+    // at sy in both directions, leaves the number and the buttons where they were.
+    tableNumberText->setX(m_spr->x() + madePictureWidth_ * sx + sx);
     tableNumberText->setY(2 * sy);
 
     ScaleButton(watch_bmp, watch_mo_bmp, 0.65 * sy);

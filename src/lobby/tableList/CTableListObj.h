@@ -77,4 +77,5 @@ private:
     bool laidOut_ = false;
     // SetGameType has run: the picture has its square scale from then on.
     bool pictureRefreshed_ = false;
+    double madePictureWidth_ = 0;  // the first picture's own width, which places the number
 };

@@ -263,6 +263,26 @@ void FlowFixture::nineBallGame() {
     startGame(5);
 }
 
+void FlowFixture::reopenAt(int w, int h) {
+    TearDown();
+    stageWidth = w;
+    stageHeight = h;
+    closeHelpOnJoin = true;
+    SetUp();
+}
+
+void FlowFixture::winMatch() {
+    startGame(5, true);
+    GameOver over;
+    over.winSeat = 0;
+    over.p1 = {myUid(), "Me"};
+    over.p1.level = 5;
+    over.p1.level_progress = 150;
+    over.p2 = {BOB, "Bob"};
+    receive(proto::mSG_GAMEOVER_RECEIVE, over.fields());
+    frames(30);
+}
+
 std::array<std::int32_t, 15> FlowFixture::rackOf(std::int32_t rackIdx, std::int32_t gameType) {
     HeadlessHost host;
     host.gameType = gameType;

@@ -93,6 +93,9 @@ protected:
     // fixture whose tests work the table by the pointer sets this, and joinAsSeat closes the
     // help by its cross as that player would.
     bool closeHelpOnJoin = false;
+    // The client afresh on a window of w x h, logged in, in the lobby, closing the help on
+    // each join.
+    void reopenAt(int w, int h);
 
     // -- the server's side ---------------------------------------------------------------------
     // The protocol's fixed message code, as the client's protocol object holds it.
@@ -151,6 +154,10 @@ protected:
     // A game of 9-ball under way at the table, the local player in seat 0 against Bob, the
     // host who set it up.
     void nineBallGame();
+    // Seated in seat 0 against Bob, the local player starts and wins at once: the server's game
+    // over of a race to 1 won by seat 0, the local player at level 5 with 150 points of it;
+    // thirty frames apply it (the match's end opens the how-to-play pop-up).
+    void winMatch();
     void frames(int n = 1) { step(n); }
 
     // The rack a play controller of its own builds from that rack index: what every client
