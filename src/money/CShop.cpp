@@ -130,6 +130,10 @@ void CShop::FitPages() {
     }
 }
 
+void CShop::PagesChanged() {
+    if (CGameCtrl* game = ctx_.game.get()) game->StorePagesAt(PageBoxes(*game));
+}
+
 void CShop::Resize(double width, double clearOf, double roomEnd, double pocketLeft, double pocketRight) {
     if (builtScale != ctx_.geometry.gameScale || _height != PanelHeight()) {
         // What the store shows survives: open or closed (and how far it slid), the items the
@@ -211,6 +215,7 @@ void CShop::Resize(double width, double clearOf, double roomEnd, double pocketLe
     }
     setX(x);
     setY(0);
+    PagesChanged();
 }
 
 CShop::~CShop() = default;
@@ -241,6 +246,8 @@ void CShop::Show(bool on) {
         if (on) page->AddEventListeners();
         else page->RemoveEventListeners();
     }
+    // Closing, they are where they were until the panel has slid away (Slide tells then).
+    if (on) PagesChanged();
 }
 
 void CShop::Process() {
@@ -249,10 +256,14 @@ void CShop::Process() {
     levelReq->setVisible(false);
     levelReq->setMouseEnabled(false);
     tab_spr->setAlpha(1);
-    _cueChanger->Process();
-    _clothChanger->Process();
+    bool changed = _cueChanger->Process();
+    changed = _clothChanger->Process() || changed;
     // The invitations panel shows and goes with the game's state, the store open or not.
-    if (ctx_.game && ctx_.game->CornerWidgetsIn(*this) != cornersSeen_) FitPages();
+    if (ctx_.game && ctx_.game->CornerWidgetsIn(*this) != cornersSeen_) {
+        FitPages();
+        changed = true;
+    }
+    if (changed) PagesChanged();
     Slide();
 }
 
@@ -306,7 +317,10 @@ void CShop::Slide() {
     } else {
         pos_vy = 0;
         pos_y = -h;
-        surface->setVisible(false);
+        if (surface->visible()) {
+            surface->setVisible(false);
+            PagesChanged();
+        }
     }
     surface->setX(pos_x);
     surface->setY(pos_y);

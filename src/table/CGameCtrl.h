@@ -174,12 +174,16 @@ public:
     // The status placed again, clear of Stand, when Stand moved or showed since it was placed
     // (after a match, a seat change): once a frame.
     void FollowStand();
-    // The game's buttons and the status placed again, clear of an open store's pages, when
-    // the store opened, closed or its pages changed since they were placed: once a frame.
-    void FollowStore();
-    // Where an open store's pages lie, in `space`'s coordinates (none while it is closed): what
-    // the table screen's texts keep clear of, the level bar's among them.
+    // Where the open store's pages rest (each one's name, picture, arrows and button), in this
+    // screen's coordinates; none once it has closed. The store says so as it opens, closes,
+    // refits or steps its pages, and the game's buttons, the status and the second line are
+    // placed again, clear of them, at once.
+    void StorePagesAt(std::vector<kit::Rectangle> pages);
+    // Those pages in `space`'s coordinates: what the table screen's texts keep clear of, the
+    // level bar's among them.
     std::vector<kit::Rectangle> ShopPagesIn(const kit::DisplayObject& space) const;
+    // Changes whenever the pages do: the level bar, which the lobby places, follows them by it.
+    std::uint64_t StorePagesStamp() const { return storePagesStamp_; }
     // The widgets in the table view's corners (the games-remaining panel with its invitations,
     // the player-list button), in `space`'s coordinates: what makes way for the store sideways
     // does not land on them.
@@ -277,9 +281,10 @@ private:
     // own place, and where an open store's pages lie there, clear of them as the status is.
     void KeepSubClear();
     std::array<double, 3> standSeen_{};  // Stand's x, y and visibility when the status was placed
-    // The store's pages and the buttons' panel when they were last placed clear of each other.
-    std::vector<kit::Rectangle> storeSeen_;
-    const kit::DisplayObject* storeButtonsSeen_ = nullptr;
+    // The game's buttons, the status and the second line placed again for the store's pages.
+    void PlaceClearOfStore();
+    std::vector<kit::Rectangle> storePages_;  // as the store last said, in this screen's coordinates
+    std::uint64_t storePagesStamp_ = 0;
     // Puts the set-up panel on top of its layer, above whatever was added after it.
     void raiseSetupDlg();
     // Builds the set-up panel again at the game scale in force, in the old one's place and state.

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -360,24 +361,32 @@ void CGameCtrl::KeepStatusClear() {
     keepClearOfBalls(ctx_.geometry, *info, *console, keepClear, sideways);
 }
 
-void CGameCtrl::FollowStore() {
+void CGameCtrl::StorePagesAt(std::vector<kit::Rectangle> pages) {
+    if (pages == storePages_) return;
+    storePages_ = std::move(pages);
+    ++storePagesStamp_;
+    PlaceClearOfStore();
+}
+
+void CGameCtrl::PlaceClearOfStore() {
     if (!console || !tableView) return;
-    CGameButtons* buttons = tableView->gameButtons.get();
-    std::vector<kit::Rectangle> pages = ShopPagesIn(*this);
-    if (pages == storeSeen_ && buttons == storeButtonsSeen_) return;
-    storeSeen_ = std::move(pages);
-    storeButtonsSeen_ = buttons;
-    if (buttons) buttons->Place();
+    if (CGameButtons* buttons = tableView->gameButtons.get()) buttons->Place();
+    // From their own places again, then clear of the pages and of the buttons' new place.
     FontEngine* info = engine(tableView->TableInfoText);
-    const FontEngineObj* slot = info && info->exists(0) ? info->obj[0].get() : nullptr;
-    if (!slot) return KeepSubClear();
-    // From the status's own place again, then clear of the pages and of the buttons' new place.
-    info->SetPosition(slot->anchorX, slot->anchorY, 0);
-    KeepStatusClear();
+    if (info && info->exists(0)) PlaceStatus();
+    else KeepSubClear();
 }
 
 std::vector<kit::Rectangle> CGameCtrl::ShopPagesIn(const kit::DisplayObject& space) const {
-    return ctx_.money.shopPageBoxes(space);
+    if (&space == this) return storePages_;
+    std::vector<kit::Rectangle> boxes;
+    boxes.reserve(storePages_.size());
+    for (const kit::Rectangle& r : storePages_) {
+        const kit::Point a = space.globalToLocal(localToGlobal({r.x, r.y}));
+        const kit::Point b = space.globalToLocal(localToGlobal({r.right(), r.bottom()}));
+        boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+    }
+    return boxes;
 }
 
 std::vector<kit::Rectangle> CGameCtrl::CornerWidgetsIn(const kit::DisplayObject& space) const {
