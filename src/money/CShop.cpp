@@ -116,13 +116,15 @@ void CShop::FitPages() {
     // Invites, the player-list button), which a page's wide picture reaches in a window of the
     // table's proportion: smaller again, a step at a time, while they meet. The pages hang from
     // the tab, so they keep their middle and the corner widgets keep their place.
-    cornersSeen_ = ctx_.game ? ctx_.game->CornerWidgetsIn(*this) : std::vector<kit::Rectangle>{};
-    if (cornersSeen_.empty()) return;
+    cornersFitted_ = ctx_.game ? ctx_.game->CornerWidgetsStamp() : 0;
+    const std::vector<kit::Rectangle> corners =
+        ctx_.game ? ctx_.game->CornerWidgetsIn(*this) : std::vector<kit::Rectangle>{};
+    if (corners.empty()) return;
     constexpr double kSmallest = 0.6;
     while (k > kSmallest) {
         const std::vector<kit::Rectangle> parts = RestingParts(*this);
-        const bool meets = std::any_of(parts.begin(), parts.end(), [this](const kit::Rectangle& p) {
-            return clearplace::meetsAny(p, cornersSeen_);
+        const bool meets = std::any_of(parts.begin(), parts.end(), [&corners](const kit::Rectangle& p) {
+            return clearplace::meetsAny(p, corners);
         });
         if (!meets) return;
         k = std::max(kSmallest, k - 0.02);
@@ -258,8 +260,9 @@ void CShop::Process() {
     tab_spr->setAlpha(1);
     bool changed = _cueChanger->Process();
     changed = _clothChanger->Process() || changed;
-    // The invitations panel shows and goes with the game's state, the store open or not.
-    if (ctx_.game && ctx_.game->CornerWidgetsIn(*this) != cornersSeen_) {
+    // The invitations panel shows and goes with the game's state, the store open or not, and
+    // the table counts each time; the table cannot call the store above it.
+    if (ctx_.game && ctx_.game->CornerWidgetsStamp() != cornersFitted_) {
         FitPages();
         changed = true;
     }

@@ -15,6 +15,7 @@
 #include "kit/Stage.h"
 #include "kit/TextField.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -81,7 +82,7 @@ private:
     // or onto the widgets in the table's top corners.
     void FitPages();
     double clothPageY_ = 0;  // the cloth page's y at full size
-    std::vector<kit::Rectangle> cornersSeen_;  // the corner widgets the pages were fitted to
+    std::uint64_t cornersFitted_ = 0;  // the table's count of corner-widget moves the pages were fitted to
     // What the pages show (each one's name, picture, arrows and button) where they rest with
     // the store open, in `space`'s coordinates: from the moment it opens until it has slid
     // away again, so what keeps clear of them moves once and not with each frame of a slide or

@@ -188,6 +188,10 @@ public:
     // the player-list button), in `space`'s coordinates: what makes way for the store sideways
     // does not land on them.
     std::vector<kit::Rectangle> CornerWidgetsIn(const kit::DisplayObject& space) const;
+    // Their owners tell when one of them showed or went between layouts: what makes way for the
+    // store is placed again, and the count changes, by which the store fits its pages again.
+    void CornerWidgetsMoved();
+    std::uint64_t CornerWidgetsStamp() const { return cornerWidgetsStamp_; }
     // The status from its own place again, clear of what it must not cover as they lie now: a
     // layout calls it once the game's buttons have their new size, which the status met at
     // their old one when UpdateTableText placed it.
@@ -284,7 +288,9 @@ private:
     // The game's buttons, the status and the second line placed again for the store's pages.
     void PlaceClearOfStore();
     std::vector<kit::Rectangle> storePages_;  // as the store last said, in this screen's coordinates
-    std::uint64_t storePagesStamp_ = 0;
+    std::uint64_t storePagesStamp_ = 0, cornerWidgetsStamp_ = 0;
+    // The player-list button shown or hidden, a corner widget.
+    void showUpSize(bool on);
     // Puts the set-up panel on top of its layer, above whatever was added after it.
     void raiseSetupDlg();
     // Builds the set-up panel again at the game scale in force, in the old one's place and state.

@@ -140,7 +140,7 @@ void CGameCtrl::PlayerListUpSize() {
     if (!ctx_.lobby.playerListPlace()) return;
     ctx_.lobby.playerListFormChosen(TableLobbyNeeds::ListForm::Large);
     bUpSized = true;
-    if (upsize_spr) upsize_spr->setVisible(false);
+    showUpSize(false);
     SetupUpSize();
 }
 
@@ -152,9 +152,17 @@ void CGameCtrl::PlayerListDownSize() {
         while (upsize_spr->numChildren() > 0) upsize_spr->removeChildAt(0);
         if (upsizeUp_bmp) upsize_spr->addChild(upsizeUp_bmp);
         upsize_spr->setScaleX(1);
-        upsize_spr->setVisible(true);
     }
+    showUpSize(true);
     SetupUpSize();
+}
+
+void CGameCtrl::showUpSize(bool on) {
+    if (!upsize_spr || upsize_spr->visible() == on) return;
+    upsize_spr->setVisible(on);
+    // A layout places it, and the store's pages are fitted after that; a show or a hide between
+    // layouts is told.
+    CornerWidgetsMoved();
 }
 
 void CGameCtrl::SetupUpSize() {
@@ -170,7 +178,7 @@ void CGameCtrl::SetupUpSize() {
 }
 
 void CGameCtrl::ProcessPlayerListSize() {
-    if (upsize_spr) upsize_spr->setVisible(commonTable(ctx_) != -1);
+    showUpSize(commonTable(ctx_) != -1);
 }
 
 void CGameCtrl::FollowScale() {
@@ -366,6 +374,12 @@ void CGameCtrl::StorePagesAt(std::vector<kit::Rectangle> pages) {
     storePages_ = std::move(pages);
     ++storePagesStamp_;
     PlaceClearOfStore();
+}
+
+void CGameCtrl::CornerWidgetsMoved() {
+    ++cornerWidgetsStamp_;
+    // What made way for the pages may have landed where a corner widget shows now.
+    if (!storePages_.empty()) PlaceClearOfStore();
 }
 
 void CGameCtrl::PlaceClearOfStore() {

@@ -231,6 +231,25 @@ TEST_P(StorePagesClearAtSize, TheTablesWidgetsStayClearAsThePagesStepThroughThei
         }
 }
 
+// A corner widget goes while the store is open: the game starts (both presses of Start
+// arrive), and the games-remaining panel goes away. The pages fit to the room it leaves at
+// once, as large as the store makes them when it lays itself out afresh for the window.
+TEST_P(StorePagesClearAtSize, TheOpenStoresPagesGrowIntoTheRoomTheCornerWidgetsLeave) {
+    seatedBeforeTheStart();
+    openStore();
+    const double with = cues().scaleX();
+    startGame();
+    frames(2);
+    ASSERT_TRUE(shop().bShow);
+    ASSERT_FALSE(shown(*game().gamesremaining)) << "the game put the games-remaining panel away";
+    const double after = cues().scaleX();
+    // A round trip of the window's size fits the pages from nothing to what lies there now.
+    resizeTo(other(GetParam()));
+    resizeTo(GetParam());
+    ASSERT_TRUE(shop().bShow);
+    EXPECT_DOUBLE_EQ(after, cues().scaleX()) << "still fitted to the panel's corner, at " << with;
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, StorePagesClearAtSize,
                          ::testing::Values(Size{950, 700}, Size{1280, 720}, Size{1920, 1080}, Size{2560, 1440}), SizeName());
 
