@@ -42,6 +42,7 @@ class CPlayer;
 class CShop;
 class CShotTimer;
 class CTableSetup;
+class FontEngine;
 class GameSimHost;
 class TableViewCtrl;
 struct TableContext;
@@ -284,6 +285,9 @@ private:
     // The second line ("... has just clicked Start", a rack's or a match's result) from its
     // own place, and where an open store's pages lie there, clear of them as the status is.
     void KeepSubClear();
+    // `text`'s first line, from where it lies, clear of the balls, the game's buttons, Stand,
+    // the level bar, the store's pages and `alsoOf`'s lines.
+    void KeepTextClear(FontEngine& text, const FontEngine* alsoOf);
     std::array<double, 3> standSeen_{};  // Stand's x, y and visibility when the status was placed
     // The game's buttons, the status and the second line placed again for the store's pages.
     void PlaceClearOfStore();

@@ -327,46 +327,40 @@ void CGameCtrl::PlaceStatus() {
 
 void CGameCtrl::KeepSubClear() {
     FontEngine* sub = tableView ? engine(tableView->TableInfoTextSub) : nullptr;
-    kit::DisplayObjectContainer* to = sub ? sub->parent() : nullptr;
-    if (!to || !console || !sub->exists(0)) return;
+    if (!sub || !sub->parent() || !console || !sub->exists(0)) return;
     const FontEngineObj& slot = *sub->obj[0];
     sub->SetPosition(slot.anchorX, slot.anchorY, 0);
     // Only an open store's pages move it: it shows for a few seconds, and where nothing of the
     // store lies there it keeps the place the table's rule gives it.
-    std::vector<kit::Rectangle> keepClear = ShopPagesIn(*to);
-    if (keepClear.empty()) return;
-    for (const kit::DisplayObject* o : {static_cast<const kit::DisplayObject*>(tableView->gameButtons.get()),
-                                        static_cast<const kit::DisplayObject*>(standButton.get()), levelBar.lock().get()})
-        if (o && o->visible() && o->stage()) keepClear.push_back(o->getBounds(to));
-    keepClearOfBalls(ctx_.geometry, *sub, *console, keepClear, CornerWidgetsIn(*to));
+    if (!storePages_.empty()) KeepTextClear(*sub, nullptr);
 }
 
 void CGameCtrl::KeepStatusClear() {
-    FontEngine* info = engine(tableView->TableInfoText);
     if (standButton) standSeen_ = {standButton->x(), standButton->y(), standButton->visible() ? 1.0 : 0.0};
     // The second line first: the status keeps clear of it where it lands.
     KeepSubClear();
-    if (!info || !console) return;
+    if (FontEngine* info = engine(tableView->TableInfoText)) KeepTextClear(*info, engine(tableView->TableInfoTextSub));
+}
+
+void CGameCtrl::KeepTextClear(FontEngine& text, const FontEngine* alsoOf) {
+    kit::DisplayObjectContainer* to = text.parent();
+    if (!to || !console) return;
     // Nor over the game's buttons, which show beside it before a start, an open store's pages,
-    // the Stand button and
-    // the level bar on the rail below it, or the second line ("... has just clicked Start"):
-    // in a wide window their scaled sizes outgrow the room the anchors leave between them.
-    std::vector<kit::Rectangle> keepClear;
+    // the Stand button and the level bar on the rail below it, or `alsoOf`'s lines: in a wide
+    // window their scaled sizes outgrow the room the anchors leave between them.
+    std::vector<kit::Rectangle> keepClear = ShopPagesIn(*to);
+    // The pages fill the table's middle from top to bottom: beside them, clear of the corners.
     std::optional<std::vector<kit::Rectangle>> sideways;
-    if (kit::DisplayObjectContainer* to = info->parent()) {
-        const auto add = [&](const kit::DisplayObject* o) {
-            if (o && o->visible() && o->stage()) keepClear.push_back(o->getBounds(to));
-        };
-        add(tableView->gameButtons.get());
-        add(standButton.get());
-        const std::vector<kit::Rectangle> pages = ShopPagesIn(*to);
-        keepClear.insert(keepClear.end(), pages.begin(), pages.end());
-        if (!pages.empty()) sideways = CornerWidgetsIn(*to);
-        add(levelBar.lock().get());
-        if (FontEngine* sub = engine(tableView->TableInfoTextSub))
-            for (std::size_t i = 0; i < sub->obj.size(); ++i) add(sub->field(int(i)));
-    }
-    keepClearOfBalls(ctx_.geometry, *info, *console, keepClear, sideways);
+    if (!keepClear.empty()) sideways = CornerWidgetsIn(*to);
+    const auto add = [&](const kit::DisplayObject* o) {
+        if (o && o->visible() && o->stage()) keepClear.push_back(o->getBounds(to));
+    };
+    add(tableView->gameButtons.get());
+    add(standButton.get());
+    add(levelBar.lock().get());
+    if (alsoOf)
+        for (std::size_t i = 0; i < alsoOf->obj.size(); ++i) add(alsoOf->field(int(i)));
+    keepClearOfBalls(ctx_.geometry, text, *console, keepClear, sideways);
 }
 
 void CGameCtrl::StorePagesAt(std::vector<kit::Rectangle> pages) {
