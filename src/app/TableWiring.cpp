@@ -83,7 +83,6 @@ TableWiring::TableWiring(LobbyForTable& l, MoneyArea& m, ChatArea& c) {
     money.matchStarted = [&m] { m.MatchStarted(); };
     money.matchEnded = [&m](int bet, int toX, int toY) { m.MatchOver(bet, toX, toY); };
     money.shopOpen = [&m] { return m.ShopShown(); };
-    money.shopPageBoxes = [&m](const kit::DisplayObject& space) { return m.ShopPageBoxes(space); };
     money.betOffered = [&m](int table, int amount, int seat) { m.ProposeBet(table, amount, seat); };
     money.betStatusSaid = [&m](const std::string& text, int size) { m.ShowBetStatus(text, size); };
     money.shopItem = [&m](TableMoneyNeeds::Shelf shelf, int item) { return m.ShopItem(shelf, item); };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace clearplace {
 
@@ -30,6 +32,50 @@ std::optional<double> nearestClearX(const kit::Rectangle& box, const std::vector
         if (!meetsAny({x, box.y, box.width, box.height}, obstacles)) return x;
     }
     return std::nullopt;
+}
+
+namespace {
+
+// The scales at which `box`, scaled about `pivot`, meets `obstacle`: between the two, both
+// left out; none where the first is not below the second. Each edge moves linearly with the
+// scale, so each of the four conditions of `meets` holds on one side of a single scale.
+std::pair<double, double> meetingScales(const kit::Rectangle& box, kit::Point pivot, const kit::Rectangle& obstacle) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    double lo = -inf, hi = inf;
+    const auto below = [&](double a, double c) {  // a * k < c
+        if (a > 0) hi = std::min(hi, c / a);
+        else if (a < 0) lo = std::max(lo, c / a);
+        else if (c <= 0) lo = inf;
+    };
+    const auto above = [&](double a, double c) { below(-a, -c); };  // a * k > c
+    const double dx = box.x - pivot.x, dy = box.y - pivot.y;
+    below(dx, obstacle.right() - pivot.x);
+    above(dx + box.width, obstacle.x - pivot.x);
+    below(dy, obstacle.bottom() - pivot.y);
+    above(dy + box.height, obstacle.y - pivot.y);
+    return {lo, hi};
+}
+
+} // namespace
+
+double largestClearScale(const std::vector<kit::Rectangle>& parts, kit::Point pivot,
+                         const std::vector<kit::Rectangle>& obstacles, double from, double smallest) {
+    double k = from;
+    // Down to the lower end of each range of meeting scales it lies in, until it lies in none.
+    for (bool lowered = true; lowered && k > smallest;) {
+        lowered = false;
+        for (const kit::Rectangle& part : parts)
+            for (const kit::Rectangle& o : obstacles) {
+                const auto [lo, hi] = meetingScales(part, pivot, o);
+                if (lo < k && k < hi) {
+                    // A hair below the edge, so the rounding of a drawn transform cannot make
+                    // the two touch.
+                    k = lo - 1e-9 * std::abs(lo);
+                    lowered = true;
+                }
+            }
+    }
+    return k < from ? std::max(k, smallest) : from;
 }
 
 } // namespace clearplace

@@ -19,4 +19,10 @@ bool meetsAny(const kit::Rectangle& box, const std::vector<kit::Rectangle>& obst
 std::optional<double> nearestClearX(const kit::Rectangle& box, const std::vector<kit::Rectangle>& obstacles,
                                     double minX, double maxX, double gap);
 
+// The largest scale k, `from` at most, at which `parts`, each grown or shrunk by k about
+// `pivot` (its size and its distance from the pivot times k), meet none of `obstacles`;
+// `smallest` where every scale between meets one, and `from` itself when that is smaller.
+double largestClearScale(const std::vector<kit::Rectangle>& parts, kit::Point pivot,
+                         const std::vector<kit::Rectangle>& obstacles, double from, double smallest);
+
 } // namespace clearplace

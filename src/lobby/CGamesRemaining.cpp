@@ -102,6 +102,7 @@ bool CGamesRemaining::SlideIn() const {
 
 void CGamesRemaining::Process() {
     if (!bCreated) return;
+    const bool wasShown = visible();
     const bool inLobby = context.local.InLobby();
     if (inLobby) {
         setVisible(false);
@@ -129,6 +130,10 @@ void CGamesRemaining::Process() {
     }
     surface->setX(pos_x);
     surface->setY(pos_y);
+    // The table screen keeps what makes way for the store clear of the panel, which lies in
+    // its corner.
+    if (visible() != wasShown)
+        if (CGameCtrl* game = context.game.get()) game->CornerWidgetsMoved();
 }
 
 void CGamesRemaining::UpdateLevel() {

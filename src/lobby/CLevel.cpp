@@ -28,19 +28,21 @@ const kit::DisplayObject* CLevel::standButton() const {
     return game ? game->standButton.get() : nullptr;
 }
 
-std::vector<kit::Rectangle> CLevel::storePages() const {
+const CGameCtrl* CLevel::table() const {
     const CGameCtrl* game = context.game.get();
-    return game && parent() == game ? game->ShopPagesIn(*this) : std::vector<kit::Rectangle>{};
+    return game && parent() == game ? game : nullptr;
 }
 
 void CLevel::OnEnterFrame(kit::Event&) {
-    // The table places Stand after a match or a seat change, and the store its pages as it
-    // opens and closes, without telling the lobby; the text follows them the frame they moved.
+    // The table places Stand after a match or a seat change, and the store's pages as they
+    // open and close, and cannot tell the lobby above it; the text follows them the frame
+    // they moved, by Stand's place and the table's count of the pages' changes.
     if (!level_tf || level_tf->text().empty()) return;
     const kit::DisplayObject* stand = standButton();
     const bool standMoved = stand && (stand->x() != standSeen_[0] || stand->y() != standSeen_[1] ||
                                       stand->visible() != (standSeen_[2] != 0));
-    if (!standMoved && storePages() == storeSeen_) return;
+    const CGameCtrl* game = table();
+    if (!standMoved && (game ? game->StorePagesStamp() : 0) == storeSeen_) return;
     Show(level, level_progress);
 }
 
@@ -143,9 +145,10 @@ void CLevel::Show(int lvl, double progress) {
     }
     // Nor under an open store's pages, which reach the rail in a window whose table is bounded
     // by its height: along the rail to the nearest place beside them, clear of Stand too.
-    storeSeen_ = storePages();
-    if (storeSeen_.empty()) return;
-    std::vector<kit::Rectangle> obstacles = storeSeen_;
+    const CGameCtrl* game = table();
+    storeSeen_ = game ? game->StorePagesStamp() : 0;
+    std::vector<kit::Rectangle> obstacles = game ? game->ShopPagesIn(*this) : std::vector<kit::Rectangle>{};
+    if (obstacles.empty()) return;
     if (stand && stand->visible() && parent() && stand->parent() == parent()) obstacles.push_back(stand->getBounds(this));
     const kit::Rectangle t = level_tf->getBounds(this);
     if (!clearplace::meetsAny(t, obstacles)) return;

@@ -10,12 +10,15 @@
 #include "kit/TextField.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 #include <memory>
 #include <string>
 
 struct Geometry;
 struct LobbyContext;
+
+class CGameCtrl;
 
 class CLevel : public kit::Sprite {
 public:
@@ -52,10 +55,9 @@ private:
     void OnEnterFrame(kit::Event& e);
     const kit::DisplayObject* standButton() const;
     std::array<double, 3> standSeen_{};  // Stand's x, y and visibility when the text was placed
-    // An open store's pages on the table screen, in this bar's coordinates (none while it is
-    // closed or off a table), and as they were when the text was placed.
-    std::vector<kit::Rectangle> storePages() const;
-    std::vector<kit::Rectangle> storeSeen_;
+    // The table screen the bar lies on; none off a table.
+    const CGameCtrl* table() const;
+    std::uint64_t storeSeen_ = 0;  // the table's count of the store pages' changes when the text was placed
     double builtFor_[3] = {0, 0, 0};  // the window's width and the two widgets' scales
 };
 

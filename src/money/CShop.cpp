@@ -15,6 +15,7 @@
 #include "ui/DialogBox.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -79,55 +80,55 @@ void CShop::Build() {
     _cueChanger->setY(20);
     surface->addChild(_cueChanger);
     _clothChanger = std::make_shared<CClothChanger>(ctx_, _width, _height);
-    clothPageY_ = _cueChanger->y() + _cueChanger->height() + 50;
-    _clothChanger->setY(clothPageY_);
+    _clothChanger->setY(_cueChanger->y() + _cueChanger->height() + 50);
     surface->addChild(_clothChanger);
     FitPages();
 }
 
 void CShop::FitPages() {
-    const double s = ctx_.geometry.gameScale;
-    for (const auto& [page, y] : {std::pair{static_cast<CShopChanger*>(_cueChanger.get()), 20.0},
-                                  std::pair{static_cast<CShopChanger*>(_clothChanger.get()), clothPageY_}}) {
-        page->setScaleX(1);
-        page->setScaleY(1);
-        page->setX(0);
-        page->setY(y);
+    // Each page's y at full size: a fitted page lies at its own y times its scale.
+    const std::array<CShopChanger*, 2> pages{_cueChanger.get(), _clothChanger.get()};
+    std::array<double, 2> fullY{};
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        CShopChanger& page = *pages[i];
+        fullY[i] = page.scaleY() > 0 ? page.y() / page.scaleY() : page.y();
+        page.setScaleX(1);
+        page.setScaleY(1);
+        page.setX(0);
+        page.setY(fullY[i]);
     }
     // The pages are drawn at the widgets' scale, which follows the window's width; in a window
     // wider than the table's proportion they run taller than the table's cloth, onto the bottom
     // rail with its seat names, Stand and level bar. There they are made smaller, centred, to
     // end above the rail.
+    const double s = ctx_.geometry.gameScale;
     const double room = ctx_.geometry.TABLE_YOS + ctx_.geometry.TABLE_CLOTH_HEIGHT - pos_indent - 4 * s;
     const CShopChanger& last = *_clothChanger;
     const double bottom = last.y() + last.downArrow_spr->y() + last.downArrow_spr->height();
-    const auto scaleTo = [&](double k) {
-        for (const auto& [page, y] : {std::pair{static_cast<CShopChanger*>(_cueChanger.get()), 20.0},
-                                      std::pair{static_cast<CShopChanger*>(_clothChanger.get()), clothPageY_}}) {
-            page->setScaleX(k);
-            page->setScaleY(k);
-            page->setX(_width * (1 - k) / 2);
-            page->setY(y * k);
-        }
-    };
     double k = room > 0 && bottom > room ? room / bottom : 1;
-    if (k < 1) scaleTo(k);
     // Nor onto the widgets in the table's top corners (the invitations panel with its Send
     // Invites, the player-list button), which a page's wide picture reaches in a window of the
-    // table's proportion: smaller again, a step at a time, while they meet. The pages hang from
-    // the tab, so they keep their middle and the corner widgets keep their place.
-    cornersSeen_ = ctx_.game ? ctx_.game->CornerWidgetsIn(*this) : std::vector<kit::Rectangle>{};
-    if (cornersSeen_.empty()) return;
-    constexpr double kSmallest = 0.6;
-    while (k > kSmallest) {
-        const std::vector<kit::Rectangle> parts = RestingParts(*this);
-        const bool meets = std::any_of(parts.begin(), parts.end(), [this](const kit::Rectangle& p) {
-            return clearplace::meetsAny(p, cornersSeen_);
-        });
-        if (!meets) return;
-        k = std::max(kSmallest, k - 0.02);
-        scaleTo(k);
+    // table's proportion: as large as they can be while they meet none, 60 % at least. The
+    // pages hang from the tab, so they keep their middle and the corner widgets their place.
+    CGameCtrl* game = ctx_.game.get();
+    cornersFitted_ = game ? game->CornerWidgetsStamp() : 0;
+    if (game) {
+        const std::vector<kit::Rectangle> corners = game->CornerWidgetsIn(*this);
+        if (!corners.empty())
+            k = clearplace::largestClearScale(RestingParts(*this), {surface->x() + _width / 2, pos_indent}, corners, k, 0.6);
     }
+    if (k >= 1) return;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        CShopChanger& page = *pages[i];
+        page.setScaleX(k);
+        page.setScaleY(k);
+        page.setX(_width * (1 - k) / 2);
+        page.setY(fullY[i] * k);
+    }
+}
+
+void CShop::PagesChanged() {
+    if (CGameCtrl* game = ctx_.game.get()) game->StorePagesAt(PageBoxes(*game));
 }
 
 void CShop::Resize(double width, double clearOf, double roomEnd, double pocketLeft, double pocketRight) {
@@ -211,6 +212,7 @@ void CShop::Resize(double width, double clearOf, double roomEnd, double pocketLe
     }
     setX(x);
     setY(0);
+    PagesChanged();
 }
 
 CShop::~CShop() = default;
@@ -241,6 +243,8 @@ void CShop::Show(bool on) {
         if (on) page->AddEventListeners();
         else page->RemoveEventListeners();
     }
+    // Closing, they are where they were until the panel has slid away (Slide tells then).
+    if (on) PagesChanged();
 }
 
 void CShop::Process() {
@@ -249,10 +253,15 @@ void CShop::Process() {
     levelReq->setVisible(false);
     levelReq->setMouseEnabled(false);
     tab_spr->setAlpha(1);
-    _cueChanger->Process();
-    _clothChanger->Process();
-    // The invitations panel shows and goes with the game's state, the store open or not.
-    if (ctx_.game && ctx_.game->CornerWidgetsIn(*this) != cornersSeen_) FitPages();
+    bool changed = _cueChanger->Process();
+    changed = _clothChanger->Process() || changed;
+    // The invitations panel shows and goes with the game's state, the store open or not, and
+    // the table counts each time; the table cannot call the store above it.
+    if (ctx_.game && ctx_.game->CornerWidgetsStamp() != cornersFitted_) {
+        FitPages();
+        changed = true;
+    }
+    if (changed) PagesChanged();
     Slide();
 }
 
@@ -306,7 +315,10 @@ void CShop::Slide() {
     } else {
         pos_vy = 0;
         pos_y = -h;
-        surface->setVisible(false);
+        if (surface->visible()) {
+            surface->setVisible(false);
+            PagesChanged();
+        }
     }
     surface->setX(pos_x);
     surface->setY(pos_y);

@@ -6,7 +6,8 @@
 // hover fades in the "Level N required" hint.
 //
 // The table screen steps it every frame at a table (Process) and lays it out on resizes
-// (Resize), and asks where its pages rest open (PageBoxes) to keep its own widgets clear of
+// (Resize). It tells the table screen where its pages rest while it is open, as it opens,
+// closes, refits or steps them (PagesChanged), so the table keeps its own widgets clear of
 // them. Others close it with Show(false): the shared controller on a press outside the store.
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
@@ -14,6 +15,7 @@
 #include "kit/Stage.h"
 #include "kit/TextField.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -56,11 +58,9 @@ public:
     // its right where the left has no room before the bet button.
     void Resize(double width, double clearOf, double roomEnd, double pocketLeft = 0, double pocketRight = 0);
 
-    // What the pages show (each one's name, picture, arrows and button) where they rest with
-    // the store open, in `space`'s coordinates: from the moment it opens until it has slid
-    // away again, so what keeps clear of them moves once and not with each frame of a slide or
-    // of a page's step. None while it is closed and gone.
-    std::vector<kit::Rectangle> PageBoxes(const kit::DisplayObject& space) const;
+    // Tells the table screen where the pages rest (PageBoxes): a page showed another item or
+    // its button went, or the store opened, closed, or fitted its pages again.
+    void PagesChanged();
 
     void OnTabClick(kit::MouseEvent& e);
     void OnTabMouseOver(kit::MouseEvent& e);
@@ -81,8 +81,12 @@ private:
     // The pages at their places, made smaller where they would reach past the table's cloth
     // or onto the widgets in the table's top corners.
     void FitPages();
-    double clothPageY_ = 0;  // the cloth page's y at full size
-    std::vector<kit::Rectangle> cornersSeen_;  // the corner widgets the pages were fitted to
+    std::uint64_t cornersFitted_ = 0;  // the table's count of corner-widget moves the pages were fitted to
+    // What the pages show (each one's name, picture, arrows and button) where they rest with
+    // the store open, in `space`'s coordinates: from the moment it opens until it has slid
+    // away again, so what keeps clear of them moves once and not with each frame of a slide or
+    // of a page's step. None while it is closed and gone.
+    std::vector<kit::Rectangle> PageBoxes(const kit::DisplayObject& space) const;
     // PageBoxes whether the store is open or not.
     std::vector<kit::Rectangle> RestingParts(const kit::DisplayObject& space) const;
     void ShowTab(const std::shared_ptr<kit::Bitmap>& picture);

@@ -226,15 +226,16 @@ void CShopChanger::SetDefault(int item) {
 
 // -- the frame step -----------------------------------------------------------------------------------
 
-void CShopChanger::Process() {
-    if (!visible()) return;
+bool CShopChanger::Process() {
+    if (!visible()) return false;
     LevelLock();
-    if (select < select_target && newY == yPosStart) SetItems(select, select + 1);
-    else if (select > select_target && newY == yPosStart) SetItems(select, select - 1);
+    const bool step = select != select_target && newY == yPosStart;
+    if (step) SetItems(select, select + (select < select_target ? 1 : -1));
     Slide();
     holder->setY(newY);
     holder->setAlpha(yPosStart > 0 ? 1 - std::abs(yPosStart - holder->y()) / yPosStart : 1);
     Glow();
+    return step;
 }
 
 void CShopChanger::LevelLock() {

@@ -59,7 +59,8 @@ public:
     virtual void OnButtonClick(kit::MouseEvent& e) = 0;
 
     // The per-frame step: level lock, the step and slide, the picture's place and fade, glow.
-    void Process();
+    // True when it stepped to another item: the name, the picture and the button changed.
+    bool Process();
     // Shows the item of scroll position `to` and starts its slide in from `from`'s side.
     void SetItems(int from, int to);
     // Shows that item at once, without a slide. An index with no picture shows the first item

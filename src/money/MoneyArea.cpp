@@ -152,11 +152,6 @@ void MoneyArea::MatchOver(int bet, int toX, int toY) {
 
 bool MoneyArea::ShopShown() const { return ctx_.game && ctx_.game->shopDlg && ctx_.game->shopDlg->bShow; }
 
-std::vector<kit::Rectangle> MoneyArea::ShopPageBoxes(const kit::DisplayObject& space) const {
-    if (!ctx_.game || !ctx_.game->shopDlg) return {};
-    return ctx_.game->shopDlg->PageBoxes(space);
-}
-
 // ---- money's panels on the table screen ---------------------------------------------------------------
 
 void MoneyArea::TableScreenMade(CGameCtrl& game) {
@@ -217,6 +212,7 @@ void MoneyArea::ItemChosen(Shelf shelf, int item) {
     // The item is in use now, bought or only chosen: the page has nothing left to sell for it.
     page->index_selected = item;
     page->button_spr->setVisible(false);
+    shop->PagesChanged();
 }
 
 namespace {
@@ -238,6 +234,7 @@ void MoneyArea::ShowLoggedInPlayer() {
     if (!shop) return;
     showStoredChoice(shop->_cueChanger.get(), ctx_.local.cue);
     showStoredChoice(shop->_clothChanger.get(), ctx_.local.cloth);
+    shop->PagesChanged();
 }
 
 void MoneyArea::LocalTableSettled(int) {

@@ -85,7 +85,6 @@ public:
     // The pot flies from the bet tab.
     void MatchOver(int bet, int toX, int toY);
     bool ShopShown() const;
-    std::vector<kit::Rectangle> ShopPageBoxes(const kit::DisplayObject& space) const;
     void ProposeBet(int table, int amount, int seat);
     void ShowBetStatus(const std::string& text, int size);
     Item ShopItem(Shelf shelf, int item) const;

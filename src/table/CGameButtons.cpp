@@ -18,7 +18,6 @@
 #include "table/TableContext.h"
 #include "table/TableDialogs.h"
 #include "table/TableLobbyNeeds.h"
-#include "table/TableMoneyNeeds.h"
 
 #include <string>
 #include <vector>
@@ -153,13 +152,12 @@ void CGameButtons::Place() {
     setX((g._tableWidth - m_width) / 2);
     setY(100 * g._scaleFactor);
     const kit::DisplayObjectContainer* space = parent();
-    if (!space) return;
-    std::vector<kit::Rectangle> clearOf = ctx_.money.shopPageBoxes(*space);
+    const CGameCtrl* game = ctx_.game.get();
+    if (!space || !game) return;
+    std::vector<kit::Rectangle> clearOf = game->ShopPagesIn(*space);
     if (clearOf.empty()) return;
-    if (const CGameCtrl* game = ctx_.game.get()) {
-        const std::vector<kit::Rectangle> corners = game->CornerWidgetsIn(*space);
-        clearOf.insert(clearOf.end(), corners.begin(), corners.end());
-    }
+    const std::vector<kit::Rectangle> corners = game->CornerWidgetsIn(*space);
+    clearOf.insert(clearOf.end(), corners.begin(), corners.end());
     // The buttons' own column: the hidden hint above start does not count.
     const kit::Rectangle column{x(), y(), double(m_width), gameSearch_spr->y() + gameSearch_spr->height()};
     if (const auto clearX = clearplace::nearestClearX(column, clearOf, 0, g._tableWidth, 10 * g.gameScale)) setX(*clearX);

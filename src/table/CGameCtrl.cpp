@@ -201,7 +201,6 @@ void CGameCtrl::Process60FPS() {
     if (tableView && tableView->gameButtons) tableView->gameButtons->Process();
     FollowStand();
     ctx_.money.screen.tableScreenFrame();
-    FollowStore();
 }
 
 // ---------------------------------------------------------------------------------------------

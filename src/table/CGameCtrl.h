@@ -42,6 +42,7 @@ class CPlayer;
 class CShop;
 class CShotTimer;
 class CTableSetup;
+class FontEngine;
 class GameSimHost;
 class TableViewCtrl;
 struct TableContext;
@@ -174,16 +175,24 @@ public:
     // The status placed again, clear of Stand, when Stand moved or showed since it was placed
     // (after a match, a seat change): once a frame.
     void FollowStand();
-    // The game's buttons and the status placed again, clear of an open store's pages, when
-    // the store opened, closed or its pages changed since they were placed: once a frame.
-    void FollowStore();
-    // Where an open store's pages lie, in `space`'s coordinates (none while it is closed): what
-    // the table screen's texts keep clear of, the level bar's among them.
+    // Where the open store's pages rest (each one's name, picture, arrows and button), in this
+    // screen's coordinates; none once it has closed. The store says so as it opens, closes,
+    // refits or steps its pages, and the game's buttons, the status and the second line are
+    // placed again, clear of them, at once.
+    void StorePagesAt(std::vector<kit::Rectangle> pages);
+    // Those pages in `space`'s coordinates: what the table screen's texts keep clear of, the
+    // level bar's among them.
     std::vector<kit::Rectangle> ShopPagesIn(const kit::DisplayObject& space) const;
+    // Changes whenever the pages do: the level bar, which the lobby places, follows them by it.
+    std::uint64_t StorePagesStamp() const { return storePagesStamp_; }
     // The widgets in the table view's corners (the games-remaining panel with its invitations,
     // the player-list button), in `space`'s coordinates: what makes way for the store sideways
     // does not land on them.
     std::vector<kit::Rectangle> CornerWidgetsIn(const kit::DisplayObject& space) const;
+    // Their owners tell when one of them showed or went between layouts: what makes way for the
+    // store is placed again, and the count changes, by which the store fits its pages again.
+    void CornerWidgetsMoved();
+    std::uint64_t CornerWidgetsStamp() const { return cornerWidgetsStamp_; }
     // The status from its own place again, clear of what it must not cover as they lie now: a
     // layout calls it once the game's buttons have their new size, which the status met at
     // their old one when UpdateTableText placed it.
@@ -276,10 +285,16 @@ private:
     // The second line ("... has just clicked Start", a rack's or a match's result) from its
     // own place, and where an open store's pages lie there, clear of them as the status is.
     void KeepSubClear();
+    // `text`'s first line, from where it lies, clear of the balls, the game's buttons, Stand,
+    // the level bar, the store's pages and `alsoOf`'s lines.
+    void KeepTextClear(FontEngine& text, const FontEngine* alsoOf);
     std::array<double, 3> standSeen_{};  // Stand's x, y and visibility when the status was placed
-    // The store's pages and the buttons' panel when they were last placed clear of each other.
-    std::vector<kit::Rectangle> storeSeen_;
-    const kit::DisplayObject* storeButtonsSeen_ = nullptr;
+    // The game's buttons, the status and the second line placed again for the store's pages.
+    void PlaceClearOfStore();
+    std::vector<kit::Rectangle> storePages_;  // as the store last said, in this screen's coordinates
+    std::uint64_t storePagesStamp_ = 0, cornerWidgetsStamp_ = 0;
+    // The player-list button shown or hidden, a corner widget.
+    void showUpSize(bool on);
     // Puts the set-up panel on top of its layer, above whatever was added after it.
     void raiseSetupDlg();
     // Builds the set-up panel again at the game scale in force, in the old one's place and state.

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -139,7 +140,7 @@ void CGameCtrl::PlayerListUpSize() {
     if (!ctx_.lobby.playerListPlace()) return;
     ctx_.lobby.playerListFormChosen(TableLobbyNeeds::ListForm::Large);
     bUpSized = true;
-    if (upsize_spr) upsize_spr->setVisible(false);
+    showUpSize(false);
     SetupUpSize();
 }
 
@@ -151,9 +152,17 @@ void CGameCtrl::PlayerListDownSize() {
         while (upsize_spr->numChildren() > 0) upsize_spr->removeChildAt(0);
         if (upsizeUp_bmp) upsize_spr->addChild(upsizeUp_bmp);
         upsize_spr->setScaleX(1);
-        upsize_spr->setVisible(true);
     }
+    showUpSize(true);
     SetupUpSize();
+}
+
+void CGameCtrl::showUpSize(bool on) {
+    if (!upsize_spr || upsize_spr->visible() == on) return;
+    upsize_spr->setVisible(on);
+    // A layout places it, and the store's pages are fitted after that; a show or a hide between
+    // layouts is told.
+    CornerWidgetsMoved();
 }
 
 void CGameCtrl::SetupUpSize() {
@@ -169,7 +178,7 @@ void CGameCtrl::SetupUpSize() {
 }
 
 void CGameCtrl::ProcessPlayerListSize() {
-    if (upsize_spr) upsize_spr->setVisible(commonTable(ctx_) != -1);
+    showUpSize(commonTable(ctx_) != -1);
 }
 
 void CGameCtrl::FollowScale() {
@@ -318,66 +327,74 @@ void CGameCtrl::PlaceStatus() {
 
 void CGameCtrl::KeepSubClear() {
     FontEngine* sub = tableView ? engine(tableView->TableInfoTextSub) : nullptr;
-    kit::DisplayObjectContainer* to = sub ? sub->parent() : nullptr;
-    if (!to || !console || !sub->exists(0)) return;
+    if (!sub || !sub->parent() || !console || !sub->exists(0)) return;
     const FontEngineObj& slot = *sub->obj[0];
     sub->SetPosition(slot.anchorX, slot.anchorY, 0);
     // Only an open store's pages move it: it shows for a few seconds, and where nothing of the
     // store lies there it keeps the place the table's rule gives it.
-    std::vector<kit::Rectangle> keepClear = ShopPagesIn(*to);
-    if (keepClear.empty()) return;
-    for (const kit::DisplayObject* o : {static_cast<const kit::DisplayObject*>(tableView->gameButtons.get()),
-                                        static_cast<const kit::DisplayObject*>(standButton.get()), levelBar.lock().get()})
-        if (o && o->visible() && o->stage()) keepClear.push_back(o->getBounds(to));
-    keepClearOfBalls(ctx_.geometry, *sub, *console, keepClear, CornerWidgetsIn(*to));
+    if (!storePages_.empty()) KeepTextClear(*sub, nullptr);
 }
 
 void CGameCtrl::KeepStatusClear() {
-    FontEngine* info = engine(tableView->TableInfoText);
     if (standButton) standSeen_ = {standButton->x(), standButton->y(), standButton->visible() ? 1.0 : 0.0};
     // The second line first: the status keeps clear of it where it lands.
     KeepSubClear();
-    if (!info || !console) return;
-    // Nor over the game's buttons, which show beside it before a start, an open store's pages,
-    // the Stand button and
-    // the level bar on the rail below it, or the second line ("... has just clicked Start"):
-    // in a wide window their scaled sizes outgrow the room the anchors leave between them.
-    std::vector<kit::Rectangle> keepClear;
-    std::optional<std::vector<kit::Rectangle>> sideways;
-    if (kit::DisplayObjectContainer* to = info->parent()) {
-        const auto add = [&](const kit::DisplayObject* o) {
-            if (o && o->visible() && o->stage()) keepClear.push_back(o->getBounds(to));
-        };
-        add(tableView->gameButtons.get());
-        add(standButton.get());
-        const std::vector<kit::Rectangle> pages = ShopPagesIn(*to);
-        keepClear.insert(keepClear.end(), pages.begin(), pages.end());
-        if (!pages.empty()) sideways = CornerWidgetsIn(*to);
-        add(levelBar.lock().get());
-        if (FontEngine* sub = engine(tableView->TableInfoTextSub))
-            for (std::size_t i = 0; i < sub->obj.size(); ++i) add(sub->field(int(i)));
-    }
-    keepClearOfBalls(ctx_.geometry, *info, *console, keepClear, sideways);
+    if (FontEngine* info = engine(tableView->TableInfoText)) KeepTextClear(*info, engine(tableView->TableInfoTextSub));
 }
 
-void CGameCtrl::FollowStore() {
+void CGameCtrl::KeepTextClear(FontEngine& text, const FontEngine* alsoOf) {
+    kit::DisplayObjectContainer* to = text.parent();
+    if (!to || !console) return;
+    // Nor over the game's buttons, which show beside it before a start, an open store's pages,
+    // the Stand button and the level bar on the rail below it, or `alsoOf`'s lines: in a wide
+    // window their scaled sizes outgrow the room the anchors leave between them.
+    std::vector<kit::Rectangle> keepClear = ShopPagesIn(*to);
+    // The pages fill the table's middle from top to bottom: beside them, clear of the corners.
+    std::optional<std::vector<kit::Rectangle>> sideways;
+    if (!keepClear.empty()) sideways = CornerWidgetsIn(*to);
+    const auto add = [&](const kit::DisplayObject* o) {
+        if (o && o->visible() && o->stage()) keepClear.push_back(o->getBounds(to));
+    };
+    add(tableView->gameButtons.get());
+    add(standButton.get());
+    add(levelBar.lock().get());
+    if (alsoOf)
+        for (std::size_t i = 0; i < alsoOf->obj.size(); ++i) add(alsoOf->field(int(i)));
+    keepClearOfBalls(ctx_.geometry, text, *console, keepClear, sideways);
+}
+
+void CGameCtrl::StorePagesAt(std::vector<kit::Rectangle> pages) {
+    if (pages == storePages_) return;
+    storePages_ = std::move(pages);
+    ++storePagesStamp_;
+    PlaceClearOfStore();
+}
+
+void CGameCtrl::CornerWidgetsMoved() {
+    ++cornerWidgetsStamp_;
+    // What made way for the pages may have landed where a corner widget shows now.
+    if (!storePages_.empty()) PlaceClearOfStore();
+}
+
+void CGameCtrl::PlaceClearOfStore() {
     if (!console || !tableView) return;
-    CGameButtons* buttons = tableView->gameButtons.get();
-    std::vector<kit::Rectangle> pages = ShopPagesIn(*this);
-    if (pages == storeSeen_ && buttons == storeButtonsSeen_) return;
-    storeSeen_ = std::move(pages);
-    storeButtonsSeen_ = buttons;
-    if (buttons) buttons->Place();
+    if (CGameButtons* buttons = tableView->gameButtons.get()) buttons->Place();
+    // From their own places again, then clear of the pages and of the buttons' new place.
     FontEngine* info = engine(tableView->TableInfoText);
-    const FontEngineObj* slot = info && info->exists(0) ? info->obj[0].get() : nullptr;
-    if (!slot) return KeepSubClear();
-    // From the status's own place again, then clear of the pages and of the buttons' new place.
-    info->SetPosition(slot->anchorX, slot->anchorY, 0);
-    KeepStatusClear();
+    if (info && info->exists(0)) PlaceStatus();
+    else KeepSubClear();
 }
 
 std::vector<kit::Rectangle> CGameCtrl::ShopPagesIn(const kit::DisplayObject& space) const {
-    return ctx_.money.shopPageBoxes(space);
+    if (&space == this) return storePages_;
+    std::vector<kit::Rectangle> boxes;
+    boxes.reserve(storePages_.size());
+    for (const kit::Rectangle& r : storePages_) {
+        const kit::Point a = space.globalToLocal(localToGlobal({r.x, r.y}));
+        const kit::Point b = space.globalToLocal(localToGlobal({r.right(), r.bottom()}));
+        boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+    }
+    return boxes;
 }
 
 std::vector<kit::Rectangle> CGameCtrl::CornerWidgetsIn(const kit::DisplayObject& space) const {

@@ -7,15 +7,9 @@
 // store messages. Each does nothing while what it reaches is not there (yet), and nothing at
 // all while money has not registered it.
 #include "base/Hook.h"
-#include "kit/Geom.h"
 #include "table/TableScreenEvents.h"
 
 #include <string>
-#include <vector>
-
-namespace kit {
-class DisplayObject;
-}
 
 struct TableMoneyNeeds {
     // Money answers the table screen's events with its bet tab and store.
@@ -36,10 +30,6 @@ struct TableMoneyNeeds {
     Hook<void(int bet, int toX, int toY)> matchEnded;
     // Whether the store is open over the table.
     Hook<bool()> shopOpen;
-    // What the store's pages show (names, pictures, arrows, buttons) where they rest once the
-    // store has slid open, in `space`'s coordinates: from the moment it opens until it has slid
-    // away again, none while it is closed. The table keeps its buttons and texts clear of them.
-    Hook<std::vector<kit::Rectangle>(const kit::DisplayObject& space)> shopPageBoxes;
 
     // ---- what the table's bet and store messages bring ---------------------------------------------
     // The opponent's offer of a bet at a table.

@@ -66,7 +66,6 @@ TEST_F(TableNeeds, AppAnswersEveryHookTheTableScreenCalls) {
         {"money.matchStarted", bool(t.money.matchStarted)},
         {"money.matchEnded", bool(t.money.matchEnded)},
         {"money.shopOpen", bool(t.money.shopOpen)},
-        {"money.shopPageBoxes", bool(t.money.shopPageBoxes)},
         {"money.betOffered", bool(t.money.betOffered)},
         {"money.betStatusSaid", bool(t.money.betStatusSaid)},
         {"money.shopItem", bool(t.money.shopItem)},

@@ -157,6 +157,21 @@ protected:
                 {"the level bar's text", game().myLevel->level_tf.get()},
                 {"Send Invites", game().gamesremaining->sendinvites_spr.get()}};
     }
+
+    // Every part of `tableParts` shows whole in the table view and meets no page part.
+    void expectTablePartsClear(const std::string& when) {
+        SCOPED_TRACE(when);
+        const auto pages = pageParts();
+        ASSERT_GE(pages.size(), 8u) << "both pages show their names, pictures and arrows";
+        for (const auto& [what, part] : tableParts()) {
+            ASSERT_NE(part, nullptr) << what;
+            EXPECT_TRUE(shown(*part)) << what << " is hidden while the store is open";
+            const Box box = onStage(*part);
+            EXPECT_TRUE(box.inside(tableViewBox())) << what << " " << box << " leaves the table view";
+            for (const auto& [page, pageBox] : pages)
+                EXPECT_FALSE(box.overlaps(pageBox)) << what << " " << box << " meets " << page << " " << pageBox;
+        }
+    }
 };
 
 using StorePagesClearAtSize = AtSize<StorePagesClear>;
@@ -170,17 +185,7 @@ TEST_P(StorePagesClearAtSize, TheOpenStoresPagesMeetNoneOfTheTablesButtonsAndTex
     openStore();
     frames(2);
     savePicture("store_open_both_seated_" + sizeName(GetParam()));
-
-    const auto pages = pageParts();
-    ASSERT_GE(pages.size(), 8u) << "both pages show their names, pictures and arrows";
-    for (const auto& [what, part] : tableParts()) {
-        ASSERT_NE(part, nullptr) << what;
-        EXPECT_TRUE(shown(*part)) << what << " is hidden while the store is open";
-        const Box box = onStage(*part);
-        EXPECT_TRUE(box.inside(tableViewBox())) << what << " " << box << " leaves the table view";
-        for (const auto& [page, pageBox] : pages)
-            EXPECT_FALSE(box.overlaps(pageBox)) << what << " " << box << " meets " << page << " " << pageBox;
-    }
+    expectTablePartsClear("the store just opened");
 
     click(*shop().tab_spr);
     for (int i = 0; i < 600 && shop().surface->visible(); ++i) frames();
@@ -210,6 +215,39 @@ TEST_P(StorePagesClearAtSize, TheOpponentsPressLineLiesClearOfTheOpenStoresPages
         EXPECT_FALSE(box.overlaps(pageBox)) << "the line " << box << " meets " << page << " " << pageBox;
     for (const auto& [what, part] : tableParts())
         EXPECT_FALSE(box.overlaps(onStage(*part))) << "the line " << box << " meets " << what << " " << onStage(*part);
+}
+
+// What the pages show changes while the store stays open: each page steps through its items
+// (names of other lengths, the button shown or not), and the table's widgets follow each step.
+TEST_P(StorePagesClearAtSize, TheTablesWidgetsStayClearAsThePagesStepThroughTheirItems) {
+    seatedBeforeTheStart();
+    openStore();
+    for (CShopChanger* page : {static_cast<CShopChanger*>(&cues()), static_cast<CShopChanger*>(&cloths())})
+        for (int step = 0; step < page->ItemCount(); ++step) {
+            click(*page->downArrow_spr);
+            settle(*page);
+            expectTablePartsClear(std::string(page == &cues() ? "cue " : "cloth ") + std::to_string(page->index) +
+                                  " \"" + page->info_tf->text() + "\"");
+        }
+}
+
+// A corner widget goes while the store is open: the game starts (both presses of Start
+// arrive), and the games-remaining panel goes away. The pages fit to the room it leaves at
+// once, as large as the store makes them when it lays itself out afresh for the window.
+TEST_P(StorePagesClearAtSize, TheOpenStoresPagesGrowIntoTheRoomTheCornerWidgetsLeave) {
+    seatedBeforeTheStart();
+    openStore();
+    const double with = cues().scaleX();
+    startGame();
+    frames(2);
+    ASSERT_TRUE(shop().bShow);
+    ASSERT_FALSE(shown(*game().gamesremaining)) << "the game put the games-remaining panel away";
+    const double after = cues().scaleX();
+    // A round trip of the window's size fits the pages from nothing to what lies there now.
+    resizeTo(other(GetParam()));
+    resizeTo(GetParam());
+    ASSERT_TRUE(shop().bShow);
+    EXPECT_DOUBLE_EQ(after, cues().scaleX()) << "still fitted to the panel's corner, at " << with;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StorePagesClearAtSize,

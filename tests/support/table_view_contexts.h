@@ -120,7 +120,6 @@ inline TableMoneyNeeds programMoneyOnTable() {
     n.matchStarted = toProgram(programsTableMoney, &N::matchStarted);
     n.matchEnded = toProgram(programsTableMoney, &N::matchEnded);
     n.shopOpen = toProgram(programsTableMoney, &N::shopOpen);
-    n.shopPageBoxes = toProgram(programsTableMoney, &N::shopPageBoxes);
     n.betOffered = toProgram(programsTableMoney, &N::betOffered);
     n.betStatusSaid = toProgram(programsTableMoney, &N::betStatusSaid);
     n.shopItem = toProgram(programsTableMoney, &N::shopItem);
