@@ -1474,6 +1474,15 @@ int TcpOption(int fd, int level, int name) {
 TEST(DevServerPeerTimeout, AGameConnectionsSocketCarriesThePeerTimeOut) {
     for (const int seconds : {30, 2, 1, 7, 31, 3600}) {
         SCOPED_TRACE(std::to_string(seconds) + " s");
+        const PosixServer::KeepAlive k = PosixServer::KeepAliveOf(seconds);
+        EXPECT_EQ(k.unackedMs, static_cast<unsigned>(seconds) * 1000u);
+        EXPECT_GE(k.count, 1);
+        EXPECT_GE(k.interval, 1);
+        EXPECT_LE(k.idle, std::max(1, seconds - 1)) << "the first probe goes out before the time-out";
+        int ends = k.idle + k.interval;
+        while (ends < seconds) ends += k.interval;
+        EXPECT_LE(ends, std::max(seconds, 2)) << "idle " << k.idle << " s, a probe every " << k.interval << " s";
+
         DevServer::Options options;
         options.frameAddend = kAddend;
         options.messageCode = kCode;
@@ -1488,17 +1497,13 @@ TEST(DevServerPeerTimeout, AGameConnectionsSocketCarriesThePeerTimeOut) {
         ASSERT_GE(fd, 0);
         ASSERT_GE(httpFd, 0);
         EXPECT_EQ(TcpOption(fd, SOL_SOCKET, SO_KEEPALIVE), 1);
-        EXPECT_EQ(TcpOption(fd, IPPROTO_TCP, TCP_USER_TIMEOUT), seconds * 1000);
-        const int idle = TcpOption(fd, IPPROTO_TCP, TCP_KEEPIDLE), interval = TcpOption(fd, IPPROTO_TCP, TCP_KEEPINTVL),
-                  count = TcpOption(fd, IPPROTO_TCP, TCP_KEEPCNT);
-        EXPECT_GE(count, 1);
-        EXPECT_GE(interval, 1);
-        EXPECT_LE(idle, std::max(1, seconds - 1)) << "the first probe goes out before the time-out";
-        int ends = idle + interval;
-        while (ends < seconds) ends += interval;
-        EXPECT_LE(ends, std::max(seconds, 2)) << "idle " << idle << " s, a probe every " << interval << " s";
+        EXPECT_EQ(TcpOption(fd, IPPROTO_TCP, TCP_USER_TIMEOUT), static_cast<int>(k.unackedMs));
+        EXPECT_EQ(TcpOption(fd, IPPROTO_TCP, TCP_KEEPIDLE), k.idle);
+        EXPECT_EQ(TcpOption(fd, IPPROTO_TCP, TCP_KEEPINTVL), k.interval);
+        EXPECT_EQ(TcpOption(fd, IPPROTO_TCP, TCP_KEEPCNT), k.count);
         EXPECT_EQ(TcpOption(httpFd, SOL_SOCKET, SO_KEEPALIVE), 0);
     }
+    EXPECT_EQ(PosixServer::KeepAliveOf(0).unackedMs, 1000u) << "at least a second";
     const DevServerOptions set = DevServerOptions::parse({"--peer-timeout", "5"});
     EXPECT_EQ(set.peerTimeoutSeconds, 5) << set.error;
     EXPECT_EQ(DevServerOptions::parse({}).peerTimeoutSeconds, 30);

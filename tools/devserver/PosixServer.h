@@ -221,6 +221,17 @@ public:
     // room shared between them as they were (each keeps one while there is room for it, the
     // game connections first).
     static std::pair<int, int> CapsWithin(int game, int http, long room);
+    // The timers a game connection's socket is given for a peer time-out of `seconds` (taken as
+    // at least 1): keep-alive probes after `idle` seconds of silence, then every `interval`, at
+    // most `count` of them, and what is sent may go unacknowledged (or unread behind a closed
+    // window) for `unackedMs`, which also ends the probing once that long passed without a
+    // word from the peer. The kernel looks again each interval, so the connection ends at the
+    // first look past the time-out: at the time-out itself, or a second after it.
+    struct KeepAlive {
+        int idle = 0, interval = 0, count = 0;
+        unsigned unackedMs = 0;
+    };
+    static KeepAlive KeepAliveOf(int seconds);
     const Limits& limits() const { return limits_; }
 
     // One round of poll(), waiting at most timeoutMs (a negative one: as long as no timer
