@@ -353,7 +353,7 @@ int PosixServer::WaitMs() const {
             // once, turn after turn, while a picture waits for its share of the time.
             // Its own deadline runs for a picture's wait.
             if (s.answerDue) {
-                if (PictureWaits(s, now)) at(s.headWhole + std::chrono::milliseconds(limits_.pictureWaitMs));
+                if (PictureWaits(s, now)) at(s.lastActive + std::chrono::milliseconds(limits_.pictureWaitMs));
                 continue;
             }
             at(s.lastActive + std::chrono::milliseconds(limits_.httpTimeoutMs));
@@ -531,7 +531,7 @@ void PosixServer::AnswerHttp() {
     // A picture that waited its time is not made: the asker hears the server is busy (a
     // small answer, which no turn's count holds back).
     for (auto& [id, s] : sockets_) {
-        if (!PictureWaits(s, now) || msSince(s.headWhole, now) < limits_.pictureWaitMs) continue;
+        if (!PictureWaits(s, now) || msSince(s.lastActive, now) < limits_.pictureWaitMs) continue;
         if (log_) log_("http #" + std::to_string(id) + ": its new picture waited " + std::to_string(limits_.pictureWaitMs) +
                        " ms; answered busy");
         answer(s, DevHttp::Busy());
@@ -815,7 +815,6 @@ void PosixServer::ReadFrom(int id) {
                 if (head.find("\r\n\r\n") != std::string_view::npos || s.in.size() > kMaxHttpHead ||
                     !CouldBeRequestLine(head)) {
                     s.answerDue = true;
-                    s.headWhole = s.lastActive;
                     return;
                 }
                 continue;

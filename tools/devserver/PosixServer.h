@@ -274,9 +274,10 @@ private:
         std::size_t lobby = 0; // the lobby of a game connection
         std::uint64_t acceptedTurn = 0;  // the turn it was accepted in
         std::string address;   // the peer's
+        // lastActive: the last byte read or written; while an HTTP request waits for its
+        // answer (answerDue, nothing read or written), when its head became whole.
         Clock::time_point opened, lastActive;
         std::optional<Clock::time_point> firstByte;  // HTTP: the request's first byte came
-        Clock::time_point headWhole;  // HTTP: when answerDue was set
         std::vector<std::uint8_t> in;  // HTTP: the request head so far
         std::deque<Chunk> out;
         std::size_t unsent = 0;
