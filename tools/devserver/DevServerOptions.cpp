@@ -84,7 +84,7 @@ std::string DevServerOptions::usage() {
            "  (its machine or link gone: no data, no acknowledgment of what it is sent, no\n"
            "  answer to the keep-alive probes sent after half of it in silence) is ended as\n"
            "  a drop, within that time and a second (default 30); the stayer wins as on any\n"
-           "  drop;\n"
+           "  drop; so is one that reads nothing that long while its buffers are full;\n"
            "  a connection is closed after --admin-tries wrong administrator passwords, and\n"
            "  once --admin-budget of them failed in a second (from any address) the next\n"
            "  password waits for a later second, behind those of connections that failed\n"

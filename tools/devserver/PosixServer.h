@@ -120,7 +120,9 @@ struct PosixServerLimits {
     // A game connection whose peer answers nothing for this long, in seconds, is ended as a
     // drop: neither the keep-alive probes sent after half of it in silence, nor what it is
     // sent, were acknowledged, so its machine or its link is gone (KeepAliveOf gives the
-    // socket's timers). At least 1.
+    // socket's timers). A peer that acknowledges but reads nothing that long while what it is
+    // sent waits behind its full window is ended too: the kernel counts that wait the same.
+    // At least 1.
     int peerTimeoutSeconds = 30;
     // New connections taken on one port in a turn; the rest wait in the port's queue.
     int acceptsPerTurn = 32;
