@@ -175,15 +175,32 @@ protected:
         return std::make_unique<LoopbackClient>(s.game, kAddend, kCode);
     }
     // Two guests seated at table 0 with a game started; `breaker` is the one to play.
+    // Alice and Bob at table 0, their game started. With `guests`, two guests instead, as the
+    // client logs one in ("Guest" and a uid of its own making): their login answers (the uid
+    // and the key the server gave each) go there, a's first.
     void StartGame(const RunningServer& s, std::unique_ptr<LoopbackClient>& a, std::unique_ptr<LoopbackClient>& b,
-                   LoopbackClient*& breaker, LoopbackClient*& other, Clock::time_point* startSent = nullptr) {
+                   LoopbackClient*& breaker, LoopbackClient*& other, Clock::time_point* startSent = nullptr,
+                   std::vector<proto::LoginResult>* guests = nullptr) {
         a = Connect(s);
         b = Connect(s);
-        ASSERT_GE(a->Login("Alice", "1001").value_or(-1), 0);
-        ASSERT_GE(b->Login("Bob", "1002").value_or(-1), 0);
+        std::string uids[] = {"1001", "1002"};
+        if (guests) {
+            guests->clear();
+            for (auto* c : {a.get(), b.get()}) {
+                c->SendLogin("Guest", "clock-" + std::to_string(guests->size()));
+                auto answer = c->WaitFor(proto::mSG_LOGIN_RESULT);
+                ASSERT_TRUE(answer);
+                guests->push_back(proto::LoginResult::Read(*answer));
+                ASSERT_GE(guests->back().idx, 0);
+                uids[guests->size() - 1] = guests->back().uid;
+            }
+        } else {
+            ASSERT_GE(a->Login("Alice", uids[0]).value_or(-1), 0);
+            ASSERT_GE(b->Login("Bob", uids[1]).value_or(-1), 0);
+        }
         int seat = 0;
         for (auto* c : {a.get(), b.get()}) {
-            c->Send(c->Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{seat == 0 ? "1001" : "1002", 0, seat}));
+            c->Send(c->Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{uids[seat], 0, seat}));
             ++seat;
             ASSERT_TRUE(c->WaitFor(proto::mSG_TABLE_DETAILS_RECEIVE));
         }
@@ -1529,7 +1546,9 @@ std::string ProgramPath(const std::string& name) {
 // dropped by the packet filter, so neither a close nor a reset ever comes. The server ends his
 // connection as a drop once its peer time-out passes, and the stayer wins the match as on any
 // drop: whether or not the server sends the vanished one anything meanwhile (a room chat line
-// left unacknowledged, or nothing at all, so only the keep-alive probes go unanswered).
+// left unacknowledged, or nothing at all, so only the keep-alive probes go unanswered). Both
+// are guests; the vanished one, back over a new connection with his uid and key, gets his
+// record (the match lost) and his name.
 //
 // The filter needs a network of the test's own, so that nobody else's loopback is touched: the
 // test's thread takes one (unshare) and the server it starts from there shares it. Without the
@@ -1568,7 +1587,8 @@ TEST_F(DevServerSockets, APlayerWhoseLinkVanishedIsEndedAsADropAndTheStayerWins)
             ASSERT_NE(s.game, 0) << Log(s);
             std::unique_ptr<LoopbackClient> a, b;
             LoopbackClient *gone = nullptr, *stayer = nullptr;
-            ASSERT_NO_FATAL_FAILURE(StartGame(s, a, b, gone, stayer));
+            std::vector<proto::LoginResult> guests;
+            ASSERT_NO_FATAL_FAILURE(StartGame(s, a, b, gone, stayer, nullptr, &guests));
             const std::int32_t stayerSeat = stayer == a.get() ? 0 : 1;
             sockaddr_in his{};
             socklen_t length = sizeof his;
@@ -1600,6 +1620,20 @@ TEST_F(DevServerSockets, APlayerWhoseLinkVanishedIsEndedAsADropAndTheStayerWins)
                 << Log(s);
             std::cout << "peer time-out " << seconds << " s, " << (sentTo ? "sent a chat line" : "sent nothing")
                       << ": the stayer won " << took << " s after the vanished peer's packets were dropped\n";
+
+            const proto::LoginResult& vanished = guests[gone == a.get() ? 0 : 1];
+            const auto mirror = Connect(s);
+            mirror->SendLogin(vanished.name, vanished.uid, vanished.reason);
+            const auto answer = mirror->WaitFor(proto::mSG_LOGIN_RESULT);
+            ASSERT_TRUE(answer);
+            MyByteArray backMessage = *answer;
+            const proto::LoginResult back = proto::LoginResult::Read(backMessage);
+            EXPECT_EQ(back.uid, vanished.uid) << Log(s);
+            EXPECT_EQ(back.name, vanished.name);
+            EXPECT_EQ(back.rating, 1190);
+            EXPECT_EQ(back.losses, 1);
+            EXPECT_TRUE(WaitForLog(s, "guest " + vanished.uid + " gets his record back")) << Log(s);
+            EXPECT_EQ(Log(s).find("comes back with his key"), std::string::npos) << "nothing was left to take over";
             ASSERT_TRUE(filter("delete table inet vanish")) << childprocess::readAll(work / "nft.log");
         }
     });
