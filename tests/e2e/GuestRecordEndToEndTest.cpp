@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,10 @@ struct Cut {
     TcpRelay::Close how;
     bool together;
 };
+void PrintTo(const Cut& cut, std::ostream* os) {
+    *os << (cut.together ? "both sides at once, " : "the server's side first, ")
+        << (cut.how == TcpRelay::Close::Fin ? "FIN" : "reset");
+}
 class GuestRecordEndToEnd : public GuestRecordRun, public ::testing::WithParamInterface<Cut> {};
 
 TEST_P(GuestRecordEndToEnd, AGuestCutOffComesBackWithHisRecord) {
