@@ -174,10 +174,10 @@ protected:
     std::unique_ptr<LoopbackClient> Connect(const RunningServer& s) {
         return std::make_unique<LoopbackClient>(s.game, kAddend, kCode);
     }
-    // Two guests seated at table 0 with a game started; `breaker` is the one to play.
-    // Alice and Bob at table 0, their game started. With `guests`, two guests instead, as the
-    // client logs one in ("Guest" and a uid of its own making): their login answers (the uid
-    // and the key the server gave each) go there, a's first.
+    // Alice and Bob seated at table 0, their game started; `breaker` is the one to play. With
+    // `guests`, two guests instead, as the client logs one in ("Guest" and a uid of its own
+    // making): their login answers (the uid and the key the server gave each) go there, a's
+    // first.
     void StartGame(const RunningServer& s, std::unique_ptr<LoopbackClient>& a, std::unique_ptr<LoopbackClient>& b,
                    LoopbackClient*& breaker, LoopbackClient*& other, Clock::time_point* startSent = nullptr,
                    std::vector<proto::LoginResult>* guests = nullptr) {
@@ -270,8 +270,7 @@ TEST(DevServerFrameReader, HandledFramesAreNotKeptWhenEveryWriteEndsInsideAFrame
     options.frameAddend = kAddend;
     options.messageCode = kCode;
     PosixServer server(options, {});
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(Listens(server));
     LoopbackClient client(server.gamePort(), kAddend, kCode);
     ASSERT_TRUE(client.connected());
     client.SendLogin("Alice", "1001");
@@ -320,8 +319,7 @@ TEST(DevServerTurns, AStrikeFloodIsTakenAStrikeATurnWhileOthersAreHeard) {
     options.messageCode = kCode;
     std::vector<std::string> log;
     PosixServer server(options, [&](const std::string& line) { log.push_back(line); });
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(Listens(server));
     LoopbackClient flooder(server.gamePort(), kAddend, kCode), watcher(server.gamePort(), kAddend, kCode),
         writer(server.gamePort(), kAddend, kCode);
     flooder.SendLogin("Flooder", "1001");
@@ -379,8 +377,7 @@ TEST(DevServerTurns, BigPicturesGoOutASliceATurnWhileOthersAreHeard) {
     PosixServer::Limits limits;
     limits.maxHttpConnections = kFetchers;
     PosixServer server(options, {}, limits);
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(Listens(server));
     LoopbackClient writer(server.gamePort(), kAddend, kCode), reader(server.gamePort(), kAddend, kCode);
     writer.SendLogin("Writer", "1001");
     reader.SendLogin("Reader", "1002");
@@ -452,8 +449,7 @@ TEST(DevServerTurns, AnswersWaitingForTheServerAreNotIdle) {
     limits.pictureTimeShare = 0;
     std::vector<std::string> log;
     PosixServer server(options, [&](const std::string& line) { log.push_back(line); }, limits);
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(Listens(server));
     const std::string request = "GET /pictures/idle.png?w=256&h=256 HTTP/1.0\r\n\r\n";
     const std::vector<std::uint8_t> picture = DevHttp::Picture("idle.png", 256, 256);
     ASSERT_GT(picture.size(), 8 * limits.httpWritePerTurn);
@@ -501,8 +497,7 @@ TEST(DevServerTurns, NewPicturesWaitTheirShareOfTimeWhileThePagePassesThem) {
     // A share so small that the wait for the next picture is plainly longer than a turn.
     limits.pictureTimeShare = 0.01;
     PosixServer server(options, {}, limits);
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(Listens(server));
     LoopbackClient writer(server.gamePort(), kAddend, kCode), reader(server.gamePort(), kAddend, kCode);
     writer.SendLogin("Writer", "1001");
     reader.SendLogin("Reader", "1002");
@@ -575,8 +570,7 @@ TEST(DevServerTurns, ARequestWaitingForItsPictureLeavesTheServerAsleep) {
     limits.httpHeadTimeoutMs = 1;
     limits.httpTimeoutMs = 1;
     PosixServer server(options, {}, limits);
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(Listens(server));
     LoopbackClient first(server.httpPort(), 0, 0), second(server.httpPort(), 0, 0);
     ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 2; }));
     for (auto* c : {&first, &second}) {
@@ -1506,8 +1500,7 @@ TEST(DevServerPeerTimeout, AGameConnectionsSocketCarriesThePeerTimeOut) {
         PosixServer::Limits limits;
         limits.peerTimeoutSeconds = seconds;
         PosixServer server(options, {}, limits);
-        std::string error;
-        ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+        ASSERT_TRUE(Listens(server));
         LoopbackClient game(server.gamePort(), kAddend, kCode), page(server.httpPort(), 0, 0);
         ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 2; }));
         const int fd = ServerSideOf(game), httpFd = ServerSideOf(page);
