@@ -1525,6 +1525,86 @@ TEST(DevServerPeerTimeout, AGameConnectionsSocketCarriesThePeerTimeOut) {
         << DevServerOptions::usage();
 }
 
+// A reader slower than the room, as a client whose frames stall now and then: what he is sent
+// fills his window and waits behind it again and again, for twice the peer time-out in all,
+// while he sends nothing; but he takes what came every tenth of it. He keeps his connection,
+// and no line is lost: the time-out ends a peer that is gone, not one that is slow or quiet.
+// One who takes nothing for longer than the time-out under the same flood is ended as a
+// vanished peer is (the socket's send limit counts a full window as unacknowledged), so the
+// flood did fill the window.
+TEST(DevServerPeerTimeout, AReaderSlowerThanTheRoomKeepsHisConnection) {
+    constexpr int kSeconds = 2;
+    const struct {
+        const char* what;
+        bool reads;
+    } readers[] = {{"takes what came every tenth of the time-out", true}, {"takes nothing", false}};
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.what);
+        DevServer::Options options;
+        options.frameAddend = kAddend;
+        options.messageCode = kCode;
+        PosixServer::Limits limits;
+        limits.peerTimeoutSeconds = kSeconds;
+        limits.othersPerSecond = 0;  // the talker floods as fast as the server reads
+        std::vector<std::string> log;
+        PosixServer server(options, [&](const std::string& line) { log.push_back(line); }, limits);
+        ASSERT_TRUE(Listens(server));
+        LoopbackClient reader(server.gamePort(), kAddend, kCode), talker(server.gamePort(), kAddend, kCode);
+        reader.SendLogin("Reader", "1001");
+        talker.SendLogin("Talker", "1002");
+        ASSERT_TRUE(TurnUntil(server, [&] { return server.server().userCount() == 2; }));
+        auto endedAsVanished = [&] {
+            return std::any_of(log.begin(), log.end(),
+                               [](const std::string& l) { return l.find("nothing heard from the peer") != std::string::npos; });
+        };
+
+        // Near the longest chat line the room passes on.
+        const std::string line(500, 'x');
+        std::size_t sent = 0, taken = 0, mostWaiting = 0;
+        auto take = [&] {
+            ReadWhatCame(reader);
+            taken += reader.Count(proto::mSG_MSGROOM_RECEIVE);
+            reader.Clear();
+            ReadWhatCame(talker);
+            talker.Clear();
+        };
+        const auto until = Clock::now() + std::chrono::seconds(2 * kSeconds);
+        while (Clock::now() < until && !endedAsVanished()) {
+            for (int i = 0; i < 400; ++i, ++sent) talker.Chat(line);
+            for (int i = 0; i < 20; ++i) server.RunOnce(0);
+            if (r.reads) {
+                int waiting = 0;
+                ioctl(reader.fd(), FIONREAD, &waiting);
+                mostWaiting = std::max(mostWaiting, static_cast<std::size_t>(waiting));
+                take();
+            } else {
+                ReadWhatCame(talker);
+                talker.Clear();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100 * kSeconds));
+        }
+        if (!r.reads) {
+            // Ended within the time-out and its last probe; turned until then.
+            EXPECT_TRUE(TurnUntil(server, endedAsVanished)) << "still open";
+            continue;
+        }
+        EXPECT_FALSE(endedAsVanished());
+        EXPECT_GT(mostWaiting, 64u << 10) << "his window filled between reads";
+        // The rest comes, and a line of his own goes round.
+        EXPECT_TRUE(TurnUntil(server, [&] {
+            take();
+            return taken >= sent;
+        })) << taken << " of " << sent << " lines";
+        EXPECT_EQ(taken, sent);
+        reader.Chat("still here");
+        EXPECT_TRUE(TurnUntil(server, [&] {
+            ReadWhatCame(reader);
+            return reader.Count(proto::mSG_MSGROOM_RECEIVE, [](MyByteArray m) { return proto::RoomChat::Read(m).text == "still here"; }) == 1;
+        }));
+        EXPECT_FALSE(endedAsVanished());
+    }
+}
+
 // A program found on the path or in the system's folders, or "".
 std::string ProgramPath(const std::string& name) {
     std::string dirs = std::getenv("PATH") ? std::getenv("PATH") : "";
