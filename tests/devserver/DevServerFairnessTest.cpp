@@ -107,8 +107,7 @@ TEST(DevServerHttpSlots, ARequestHeadHasItsDeadlineFromItsFirstByteHoweverItTric
     limits.httpTimeoutMs = 60000;
     Logged log;
     PosixServer server(serverOptions(), log.fn(), limits);
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(Listens(server));
 
     HttpPeer silent(server.httpPort());
     HttpPeer slow(server.httpPort());
@@ -139,8 +138,7 @@ TEST(DevServerHttpSlots, WhenTheSlotsAreFullTheAddressHoldingMostGivesOneUp) {
     limits.maxHttpConnections = 4;
     Logged log;
     PosixServer server(serverOptions(), log.fn(), limits);
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(Listens(server));
 
     std::vector<std::unique_ptr<HttpPeer>> slow;
     for (int i = 0; i < 4; ++i) {
@@ -168,8 +166,7 @@ TEST(DevServerHttpSlots, WhenTheSlotsAreFullTheAddressHoldingMostGivesOneUp) {
 TEST(DevServerHttpSlots, TheGatewayPageIsServedWhileFortySlowHeadsWait) {
     Logged log;
     PosixServer server(serverOptions(), log.fn());
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(Listens(server));
 
     const std::string slowHead = "GET /vardrel_bz/ HTTP/1.0\r\n";
     std::vector<std::unique_ptr<HttpPeer>> slow;
@@ -205,8 +202,7 @@ struct PictureQueue {
         limits.pictureWaitMs = 600000;
         limits.httpSilentGraceMs = 600000;
         server = std::make_unique<PosixServer>(serverOptions(), log.fn(), limits);
-        std::string error;
-        EXPECT_TRUE(server->Listen(0, 0, error)) << error;
+        EXPECT_TRUE(Listens(*server));
         HttpPeer paid(server->httpPort());
         paid.Send(Picture("paid", 724));
         EXPECT_TRUE(TurnUntil(*server, [&] { return paid.Closed(); }));
@@ -329,8 +325,7 @@ TEST(DevServerHttpSlots, ARequestWaitsForItsPictureUntilItsDeadline) {
     limits.httpTimeoutMs = 600000;
     Logged log;
     PosixServer server(serverOptions(), log.fn(), limits);
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(Listens(server));
     HttpPeer first(server.httpPort()), second(server.httpPort());
     first.Send("GET /pictures/deadline-1.png?w=724&h=724 HTTP/1.0\r\n\r\n");
     ASSERT_TRUE(TurnUntil(server, [&] { return first.Closed(); }));
@@ -377,8 +372,7 @@ TEST(DevServerHttpSlots, ThePageAndTheNewsAreServedWhileSixtyFourClientsAskForNe
         }
         Logged log;
         PosixServer server(serverOptions(), log.fn(), limits);
-        std::string error;
-        ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+        ASSERT_TRUE(Listens(server));
         constexpr int kAskers = 64;
         struct Asker {
             std::string from;
@@ -437,8 +431,7 @@ TEST(DevServerHttpSlots, FreshSilentConnectionsKeepTheirSlotsForTheirGrace) {
     limits.httpSilentGraceMs = 300;
     Logged log;
     PosixServer server(serverOptions(), log.fn(), limits);
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(Listens(server));
     HttpPeer a(server.httpPort()), b(server.httpPort());
     ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 2; }));
     HttpPeer c(server.httpPort());
@@ -463,8 +456,7 @@ struct Room {
 
     explicit Room(int users, PosixServer::Limits limits = {}, DevServer::Options options = serverOptions()) {
         server = std::make_unique<PosixServer>(std::move(options), log.fn(), limits);
-        std::string error;
-        EXPECT_TRUE(server->Listen(0, 0, error)) << error;
+        EXPECT_TRUE(Listens(*server));
         for (int i = 0; i < users; ++i) {
             clients.push_back(std::make_unique<LoopbackClient>(server->gamePort(), kAddend, kCode));
             clients.back()->SendLogin("u" + std::to_string(i), std::to_string(1001 + i));
@@ -972,8 +964,7 @@ TEST(DevServerAsleep, PollWaitsForASocketOrTheNextTimerOnly) {
     DevServer::Options options = serverOptions();
     options.shotClockMs = 20000;
     PosixServer server(options, {}, limits);
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(Listens(server));
     EXPECT_EQ(server.WaitMs(), -1) << "nobody there: no time-out at all";
 
     // A connection that has not logged in: until its login time-out.

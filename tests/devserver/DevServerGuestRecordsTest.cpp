@@ -232,6 +232,69 @@ TEST_F(DevServerGuestRecords, TheKeyOfHisLoginTakesHisLiveConnectionOverAsADrop)
     EXPECT_FALSE(otherLobby->uidOf(31));
 }
 
+// His key brings him back whichever side saw the drop first: his own (the server still holds
+// the old connection, which the login ends), or the server's (a close, a reset or the peer
+// time-out ended it before he logged in again, and the key is then only his password). A
+// winning break he struck just before is judged before the drop concedes anything, so the
+// rack, the match and the bet are his. Whatever the order, the key used is dead from then on
+// (the same login once more is a new guest and ends nothing), and the new login's key is the
+// one that brings him back the next time.
+TEST_F(DevServerGuestRecords, HisKeyBringsHimBackWhicheverSideSawTheDropFirst) {
+    const struct {
+        const char* what;
+        bool serverFirst;
+        bool strikesTheWinner;
+    } orders[] = {
+        {"his side first", false, false},
+        {"the server's side first", true, false},
+        {"his side first, his winning break still rolling", false, true},
+        {"the server's side first, his winning break still rolling", true, true},
+    };
+    for (const auto& o : orders) {
+        SCOPED_TRACE(o.what);
+        book = std::make_shared<GuestBook>();
+        SetUp();
+        closed.clear();
+        ASSERT_NO_FATAL_FAILURE(StartABetMatch());
+        const int breaker = server->table(kGuestTable).turn1P ? 1 : 2;
+        const proto::LoginResult& him = breaker == 1 ? first : second;
+        const int stayer = 3 - breaker;
+        if (o.strikesTheWinner) {
+            const auto win = FindWinningBreak(kGuestTable, breaker - 1);
+            ASSERT_TRUE(win) << "no winning break for rack " << server->table(kGuestTable).rackIdx;
+            Send(breaker, Msg(proto::mSG_GAME_STRIKE_SEND, win->strike));
+            ASSERT_TRUE(server->table(kGuestTable).inPlay) << "the rest not reported yet";
+        }
+        if (o.serverFirst) server->Disconnected(breaker);
+
+        const proto::LoginResult back = LogIn(11, him.name, him.uid, him.reason);
+        EXPECT_EQ(back.uid, him.uid);
+        EXPECT_EQ(back.name, him.name);
+        EXPECT_EQ(back.vcash, kGuestCash + (o.strikesTheWinner ? kGuestBet : -kGuestBet));
+        EXPECT_EQ(back.rating, o.strikesTheWinner ? 1210 : 1190);
+        EXPECT_EQ(back.wins, o.strikesTheWinner ? 1 : 0);
+        EXPECT_EQ(back.losses, o.strikesTheWinner ? 0 : 1);
+        EXPECT_EQ(Logged("comes back with his key"), !o.serverFirst);
+        EXPECT_EQ(closed, o.serverFirst ? std::vector<int>{} : std::vector<int>{breaker});
+        EXPECT_FALSE(server->uidOf(breaker));
+        EXPECT_FALSE(server->table(kGuestTable).inPlay);
+        const auto overs = ReceivedAs<proto::GameOver>(stayer, proto::mSG_GAMEOVER_RECEIVE);
+        ASSERT_EQ(overs.size(), 1u);
+        EXPECT_EQ(overs[0].winSeat, o.strikesTheWinner ? breaker - 1 : stayer - 1);
+        EXPECT_EQ(overs[0].conceded != 0, !o.strikesTheWinner) << "won by play, or by his going";
+
+        // The same key again: dead.
+        closed.clear();
+        const proto::LoginResult again = LogIn(12, him.name, him.uid, him.reason);
+        EXPECT_NE(again.uid, him.uid);
+        EXPECT_TRUE(closed.empty());
+        EXPECT_EQ(server->uidOf(11), him.uid);
+        // The new one brings him back once more.
+        EXPECT_EQ(LogIn(13, him.name, him.uid, back.reason).uid, him.uid);
+        EXPECT_EQ(closed, std::vector<int>{11});
+    }
+}
+
 // Without the key of the live connection's login nothing is taken over: the login is a new
 // guest, and the old connection, its seat and its match stay as they were.
 TEST_F(DevServerGuestRecords, NoKeyOrAWrongOneTakesNothingOver) {
@@ -285,7 +348,8 @@ TEST_F(DevServerGuestRecords, TheKeyReachesItsConnectionAloneAndIsNeverLogged) {
 // A refused login is issued nothing: 12,000 of them at a full or a locked lobby of the server,
 // with no uid, a live guest's uid or an administrator's without its password (each of which a
 // login that gets in is given a fresh uid for), leave the book as it was, and a guest whose
-// connection ended still gets his record back.
+// connection ended still gets his record back. Nor does a refused login take anything over:
+// the live guest's own key among them leaves his connection in the other lobby as it was.
 TEST_F(DevServerGuestRecords, RefusedLoginsTakeNoPlaceInTheBook) {
     const struct {
         const char* what;
@@ -295,7 +359,8 @@ TEST_F(DevServerGuestRecords, RefusedLoginsTakeNoPlaceInTheBook) {
     for (const auto& l : lobbies) {
         SCOPED_TRACE(l.what);
         book = std::make_shared<GuestBook>();
-        server = std::make_unique<DevServer>(Lobby(), sendFn(), logFn());
+        SetUp();
+        closed.clear();
         PlayABetMatch();
         server->Disconnected(1);
         const std::size_t kept = book->size();
@@ -305,16 +370,19 @@ TEST_F(DevServerGuestRecords, RefusedLoginsTakeNoPlaceInTheBook) {
         std::size_t refusals = 0;
         DevServer counting(o, [&](int, const std::vector<std::uint8_t>&) { ++refusals; }, [](const std::string&) {});
         std::vector<std::uint8_t> flood;
-        const std::string uids[] = {"", second.uid, "900"};
+        const std::pair<std::string, std::string> claims[] = {{"", ""}, {second.uid, ""}, {"900", ""}, {second.uid, second.reason}};
         for (int i = 0; i < 12000; ++i) {
+            const auto& [uid, password] = claims[i % std::size(claims)];
             const auto frame = proto::EncodeFrame(
-                Msg(proto::mSG_LOGIN_DETAILS, proto::LoginDetails{"1.6.02", "Guest", "", uids[i % 3], "male", 0}), kAddend);
+                Msg(proto::mSG_LOGIN_DETAILS, proto::LoginDetails{"1.6.02", "Guest", password, uid, "male", 0}), kAddend);
             flood.insert(flood.end(), frame->begin(), frame->end());
         }
         counting.Connected(50);
         counting.Received(50, flood.data(), flood.size());
         EXPECT_EQ(refusals, 12000u) << "every login refused, the connection open for the next";
         EXPECT_EQ(book->size(), kept);
+        EXPECT_TRUE(closed.empty());
+        EXPECT_EQ(server->uidOf(2), second.uid) << "his live connection stays";
         server->Disconnected(2);
         const proto::LoginResult back = LogIn(11, first.name, first.uid);
         EXPECT_EQ(back.uid, first.uid);

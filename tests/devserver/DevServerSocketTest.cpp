@@ -174,16 +174,33 @@ protected:
     std::unique_ptr<LoopbackClient> Connect(const RunningServer& s) {
         return std::make_unique<LoopbackClient>(s.game, kAddend, kCode);
     }
-    // Two guests seated at table 0 with a game started; `breaker` is the one to play.
+    // Alice and Bob seated at table 0, their game started; `breaker` is the one to play. With
+    // `guests`, two guests instead, as the client logs one in ("Guest" and a uid of its own
+    // making): their login answers (the uid and the key the server gave each) go there, a's
+    // first.
     void StartGame(const RunningServer& s, std::unique_ptr<LoopbackClient>& a, std::unique_ptr<LoopbackClient>& b,
-                   LoopbackClient*& breaker, LoopbackClient*& other, Clock::time_point* startSent = nullptr) {
+                   LoopbackClient*& breaker, LoopbackClient*& other, Clock::time_point* startSent = nullptr,
+                   std::vector<proto::LoginResult>* guests = nullptr) {
         a = Connect(s);
         b = Connect(s);
-        ASSERT_GE(a->Login("Alice", "1001").value_or(-1), 0);
-        ASSERT_GE(b->Login("Bob", "1002").value_or(-1), 0);
+        std::string uids[] = {"1001", "1002"};
+        if (guests) {
+            guests->clear();
+            for (auto* c : {a.get(), b.get()}) {
+                c->SendLogin("Guest", "clock-" + std::to_string(guests->size()));
+                auto answer = c->WaitFor(proto::mSG_LOGIN_RESULT);
+                ASSERT_TRUE(answer);
+                guests->push_back(proto::LoginResult::Read(*answer));
+                ASSERT_GE(guests->back().idx, 0);
+                uids[guests->size() - 1] = guests->back().uid;
+            }
+        } else {
+            ASSERT_GE(a->Login("Alice", uids[0]).value_or(-1), 0);
+            ASSERT_GE(b->Login("Bob", uids[1]).value_or(-1), 0);
+        }
         int seat = 0;
         for (auto* c : {a.get(), b.get()}) {
-            c->Send(c->Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{seat == 0 ? "1001" : "1002", 0, seat}));
+            c->Send(c->Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{uids[seat], 0, seat}));
             ++seat;
             ASSERT_TRUE(c->WaitFor(proto::mSG_TABLE_DETAILS_RECEIVE));
         }
@@ -253,8 +270,7 @@ TEST(DevServerFrameReader, HandledFramesAreNotKeptWhenEveryWriteEndsInsideAFrame
     options.frameAddend = kAddend;
     options.messageCode = kCode;
     PosixServer server(options, {});
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(Listens(server));
     LoopbackClient client(server.gamePort(), kAddend, kCode);
     ASSERT_TRUE(client.connected());
     client.SendLogin("Alice", "1001");
@@ -303,8 +319,7 @@ TEST(DevServerTurns, AStrikeFloodIsTakenAStrikeATurnWhileOthersAreHeard) {
     options.messageCode = kCode;
     std::vector<std::string> log;
     PosixServer server(options, [&](const std::string& line) { log.push_back(line); });
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(Listens(server));
     LoopbackClient flooder(server.gamePort(), kAddend, kCode), watcher(server.gamePort(), kAddend, kCode),
         writer(server.gamePort(), kAddend, kCode);
     flooder.SendLogin("Flooder", "1001");
@@ -362,8 +377,7 @@ TEST(DevServerTurns, BigPicturesGoOutASliceATurnWhileOthersAreHeard) {
     PosixServer::Limits limits;
     limits.maxHttpConnections = kFetchers;
     PosixServer server(options, {}, limits);
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(Listens(server));
     LoopbackClient writer(server.gamePort(), kAddend, kCode), reader(server.gamePort(), kAddend, kCode);
     writer.SendLogin("Writer", "1001");
     reader.SendLogin("Reader", "1002");
@@ -435,8 +449,7 @@ TEST(DevServerTurns, AnswersWaitingForTheServerAreNotIdle) {
     limits.pictureTimeShare = 0;
     std::vector<std::string> log;
     PosixServer server(options, [&](const std::string& line) { log.push_back(line); }, limits);
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(Listens(server));
     const std::string request = "GET /pictures/idle.png?w=256&h=256 HTTP/1.0\r\n\r\n";
     const std::vector<std::uint8_t> picture = DevHttp::Picture("idle.png", 256, 256);
     ASSERT_GT(picture.size(), 8 * limits.httpWritePerTurn);
@@ -484,8 +497,7 @@ TEST(DevServerTurns, NewPicturesWaitTheirShareOfTimeWhileThePagePassesThem) {
     // A share so small that the wait for the next picture is plainly longer than a turn.
     limits.pictureTimeShare = 0.01;
     PosixServer server(options, {}, limits);
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(Listens(server));
     LoopbackClient writer(server.gamePort(), kAddend, kCode), reader(server.gamePort(), kAddend, kCode);
     writer.SendLogin("Writer", "1001");
     reader.SendLogin("Reader", "1002");
@@ -558,8 +570,7 @@ TEST(DevServerTurns, ARequestWaitingForItsPictureLeavesTheServerAsleep) {
     limits.httpHeadTimeoutMs = 1;
     limits.httpTimeoutMs = 1;
     PosixServer server(options, {}, limits);
-    std::string error;
-    ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+    ASSERT_TRUE(Listens(server));
     LoopbackClient first(server.httpPort(), 0, 0), second(server.httpPort(), 0, 0);
     ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 2; }));
     for (auto* c : {&first, &second}) {
@@ -1474,31 +1485,35 @@ int TcpOption(int fd, int level, int name) {
 TEST(DevServerPeerTimeout, AGameConnectionsSocketCarriesThePeerTimeOut) {
     for (const int seconds : {30, 2, 1, 7, 31, 3600}) {
         SCOPED_TRACE(std::to_string(seconds) + " s");
+        const PosixServer::KeepAlive k = PosixServer::KeepAliveOf(seconds);
+        EXPECT_EQ(k.unackedMs, static_cast<unsigned>(seconds) * 1000u);
+        EXPECT_GE(k.count, 1);
+        EXPECT_GE(k.interval, 1);
+        EXPECT_LE(k.idle, std::max(1, seconds - 1)) << "the first probe goes out before the time-out";
+        int ends = k.idle + k.interval;
+        while (ends < seconds) ends += k.interval;
+        EXPECT_LE(ends, std::max(seconds, 2)) << "idle " << k.idle << " s, a probe every " << k.interval << " s";
+
         DevServer::Options options;
         options.frameAddend = kAddend;
         options.messageCode = kCode;
         PosixServer::Limits limits;
         limits.peerTimeoutSeconds = seconds;
         PosixServer server(options, {}, limits);
-        std::string error;
-        ASSERT_TRUE(server.Listen(0, 0, error)) << error;
+        ASSERT_TRUE(Listens(server));
         LoopbackClient game(server.gamePort(), kAddend, kCode), page(server.httpPort(), 0, 0);
         ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 2; }));
         const int fd = ServerSideOf(game), httpFd = ServerSideOf(page);
         ASSERT_GE(fd, 0);
         ASSERT_GE(httpFd, 0);
         EXPECT_EQ(TcpOption(fd, SOL_SOCKET, SO_KEEPALIVE), 1);
-        EXPECT_EQ(TcpOption(fd, IPPROTO_TCP, TCP_USER_TIMEOUT), seconds * 1000);
-        const int idle = TcpOption(fd, IPPROTO_TCP, TCP_KEEPIDLE), interval = TcpOption(fd, IPPROTO_TCP, TCP_KEEPINTVL),
-                  count = TcpOption(fd, IPPROTO_TCP, TCP_KEEPCNT);
-        EXPECT_GE(count, 1);
-        EXPECT_GE(interval, 1);
-        EXPECT_LE(idle, std::max(1, seconds - 1)) << "the first probe goes out before the time-out";
-        int ends = idle + interval;
-        while (ends < seconds) ends += interval;
-        EXPECT_LE(ends, std::max(seconds, 2)) << "idle " << idle << " s, a probe every " << interval << " s";
+        EXPECT_EQ(TcpOption(fd, IPPROTO_TCP, TCP_USER_TIMEOUT), static_cast<int>(k.unackedMs));
+        EXPECT_EQ(TcpOption(fd, IPPROTO_TCP, TCP_KEEPIDLE), k.idle);
+        EXPECT_EQ(TcpOption(fd, IPPROTO_TCP, TCP_KEEPINTVL), k.interval);
+        EXPECT_EQ(TcpOption(fd, IPPROTO_TCP, TCP_KEEPCNT), k.count);
         EXPECT_EQ(TcpOption(httpFd, SOL_SOCKET, SO_KEEPALIVE), 0);
     }
+    EXPECT_EQ(PosixServer::KeepAliveOf(0).unackedMs, 1000u) << "at least a second";
     const DevServerOptions set = DevServerOptions::parse({"--peer-timeout", "5"});
     EXPECT_EQ(set.peerTimeoutSeconds, 5) << set.error;
     EXPECT_EQ(DevServerOptions::parse({}).peerTimeoutSeconds, 30);
@@ -1508,6 +1523,86 @@ TEST(DevServerPeerTimeout, AGameConnectionsSocketCarriesThePeerTimeOut) {
             << bad;
     EXPECT_NE(DevServerOptions::usage().find("is ended as\n  a drop, within that time and a second (default 30)"), std::string::npos)
         << DevServerOptions::usage();
+}
+
+// A reader slower than the room, as a client whose frames stall now and then: what he is sent
+// fills his window and waits behind it again and again, for twice the peer time-out in all,
+// while he sends nothing; but he takes what came every tenth of it. He keeps his connection,
+// and no line is lost: the time-out ends a peer that is gone, not one that is slow or quiet.
+// One who takes nothing for longer than the time-out under the same flood is ended as a
+// vanished peer is (the socket's send limit counts a full window as unacknowledged), so the
+// flood did fill the window.
+TEST(DevServerPeerTimeout, AReaderSlowerThanTheRoomKeepsHisConnection) {
+    constexpr int kSeconds = 2;
+    const struct {
+        const char* what;
+        bool reads;
+    } readers[] = {{"takes what came every tenth of the time-out", true}, {"takes nothing", false}};
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.what);
+        DevServer::Options options;
+        options.frameAddend = kAddend;
+        options.messageCode = kCode;
+        PosixServer::Limits limits;
+        limits.peerTimeoutSeconds = kSeconds;
+        limits.othersPerSecond = 0;  // the talker floods as fast as the server reads
+        std::vector<std::string> log;
+        PosixServer server(options, [&](const std::string& line) { log.push_back(line); }, limits);
+        ASSERT_TRUE(Listens(server));
+        LoopbackClient reader(server.gamePort(), kAddend, kCode), talker(server.gamePort(), kAddend, kCode);
+        reader.SendLogin("Reader", "1001");
+        talker.SendLogin("Talker", "1002");
+        ASSERT_TRUE(TurnUntil(server, [&] { return server.server().userCount() == 2; }));
+        auto endedAsVanished = [&] {
+            return std::any_of(log.begin(), log.end(),
+                               [](const std::string& l) { return l.find("nothing heard from the peer") != std::string::npos; });
+        };
+
+        // Near the longest chat line the room passes on.
+        const std::string line(500, 'x');
+        std::size_t sent = 0, taken = 0, mostWaiting = 0;
+        auto take = [&] {
+            ReadWhatCame(reader);
+            taken += reader.Count(proto::mSG_MSGROOM_RECEIVE);
+            reader.Clear();
+            ReadWhatCame(talker);
+            talker.Clear();
+        };
+        const auto until = Clock::now() + std::chrono::seconds(2 * kSeconds);
+        while (Clock::now() < until && !endedAsVanished()) {
+            for (int i = 0; i < 400; ++i, ++sent) talker.Chat(line);
+            for (int i = 0; i < 20; ++i) server.RunOnce(0);
+            if (r.reads) {
+                int waiting = 0;
+                ioctl(reader.fd(), FIONREAD, &waiting);
+                mostWaiting = std::max(mostWaiting, static_cast<std::size_t>(waiting));
+                take();
+            } else {
+                ReadWhatCame(talker);
+                talker.Clear();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100 * kSeconds));
+        }
+        if (!r.reads) {
+            // Ended within the time-out and its last probe; turned until then.
+            EXPECT_TRUE(TurnUntil(server, endedAsVanished)) << "still open";
+            continue;
+        }
+        EXPECT_FALSE(endedAsVanished());
+        EXPECT_GT(mostWaiting, 64u << 10) << "his window filled between reads";
+        // The rest comes, and a line of his own goes round.
+        EXPECT_TRUE(TurnUntil(server, [&] {
+            take();
+            return taken >= sent;
+        })) << taken << " of " << sent << " lines";
+        EXPECT_EQ(taken, sent);
+        reader.Chat("still here");
+        EXPECT_TRUE(TurnUntil(server, [&] {
+            ReadWhatCame(reader);
+            return reader.Count(proto::mSG_MSGROOM_RECEIVE, [](MyByteArray m) { return proto::RoomChat::Read(m).text == "still here"; }) == 1;
+        }));
+        EXPECT_FALSE(endedAsVanished());
+    }
 }
 
 // A program found on the path or in the system's folders, or "".
@@ -1524,7 +1619,9 @@ std::string ProgramPath(const std::string& name) {
 // dropped by the packet filter, so neither a close nor a reset ever comes. The server ends his
 // connection as a drop once its peer time-out passes, and the stayer wins the match as on any
 // drop: whether or not the server sends the vanished one anything meanwhile (a room chat line
-// left unacknowledged, or nothing at all, so only the keep-alive probes go unanswered).
+// left unacknowledged, or nothing at all, so only the keep-alive probes go unanswered). Both
+// are guests; the vanished one, back over a new connection with his uid and key, gets his
+// record (the match lost) and his name.
 //
 // The filter needs a network of the test's own, so that nobody else's loopback is touched: the
 // test's thread takes one (unshare) and the server it starts from there shares it. Without the
@@ -1563,7 +1660,8 @@ TEST_F(DevServerSockets, APlayerWhoseLinkVanishedIsEndedAsADropAndTheStayerWins)
             ASSERT_NE(s.game, 0) << Log(s);
             std::unique_ptr<LoopbackClient> a, b;
             LoopbackClient *gone = nullptr, *stayer = nullptr;
-            ASSERT_NO_FATAL_FAILURE(StartGame(s, a, b, gone, stayer));
+            std::vector<proto::LoginResult> guests;
+            ASSERT_NO_FATAL_FAILURE(StartGame(s, a, b, gone, stayer, nullptr, &guests));
             const std::int32_t stayerSeat = stayer == a.get() ? 0 : 1;
             sockaddr_in his{};
             socklen_t length = sizeof his;
@@ -1595,6 +1693,20 @@ TEST_F(DevServerSockets, APlayerWhoseLinkVanishedIsEndedAsADropAndTheStayerWins)
                 << Log(s);
             std::cout << "peer time-out " << seconds << " s, " << (sentTo ? "sent a chat line" : "sent nothing")
                       << ": the stayer won " << took << " s after the vanished peer's packets were dropped\n";
+
+            const proto::LoginResult& vanished = guests[gone == a.get() ? 0 : 1];
+            const auto mirror = Connect(s);
+            mirror->SendLogin(vanished.name, vanished.uid, vanished.reason);
+            const auto answer = mirror->WaitFor(proto::mSG_LOGIN_RESULT);
+            ASSERT_TRUE(answer);
+            MyByteArray backMessage = *answer;
+            const proto::LoginResult back = proto::LoginResult::Read(backMessage);
+            EXPECT_EQ(back.uid, vanished.uid) << Log(s);
+            EXPECT_EQ(back.name, vanished.name);
+            EXPECT_EQ(back.rating, 1190);
+            EXPECT_EQ(back.losses, 1);
+            EXPECT_TRUE(WaitForLog(s, "guest " + vanished.uid + " gets his record back")) << Log(s);
+            EXPECT_EQ(Log(s).find("comes back with his key"), std::string::npos) << "nothing was left to take over";
             ASSERT_TRUE(filter("delete table inet vanish")) << childprocess::readAll(work / "nft.log");
         }
     });

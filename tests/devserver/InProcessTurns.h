@@ -4,7 +4,17 @@
 #include "LoopbackClient.h"
 #include "PosixServer.h"
 
+#include <gtest/gtest.h>
 #include <poll.h>
+
+#include <string>
+
+// The server listens on free loopback ports; a failure says why it could not.
+inline ::testing::AssertionResult Listens(PosixServer& server) {
+    std::string error;
+    if (server.Listen(0, 0, error)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the server does not listen: " << error;
+}
 
 // Runs turns of the server until `done`, a bounded number of them.
 template <class Done>

@@ -1,7 +1,7 @@
 // End to end: a guest keeps what he won when his connection drops. The real client
 // (baize-drive) wins a 25-cent bet from a bare loopback peer who concedes; then its connection
 // is cut between it and the server that runs on (the server's side, then the client's, each
-// with a FIN or a reset), and the player clicks the lost-connection cover. The client logs in
+// with a FIN or a reset, or both at once), and the player clicks the lost-connection cover. The client logs in
 // again under the uid and the name the server gave it, and shows the server's record: $500.25
 // and rating 1210. The peer, logging in again under his uid, gets $499.75; a stranger who
 // presents a uid the server never issued is a new guest. And the drop only the client sees,
@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,21 @@ protected:
         ASSERT_NE(before.find("paid: " + won.driveUid + " has 50025, " + peerUid + " has 49975"), std::string::npos)
             << before;
     }
+
+    // The winner is back as himself: his record given back once under his name, his uid not
+    // taken for another's, and his panel showing $500.25 and the rating 1210.
+    void ExpectTheWinnerBack(const BetWon& won, const std::string& serverLog, const std::string& driveLog) {
+        EXPECT_NE(serverLog.find("guest " + won.driveUid + " gets his record back: cash 50025, rating 1210"),
+                  std::string::npos)
+            << serverLog;
+        EXPECT_EQ(childprocess::countOf(serverLog, "logged in as \"" + won.driveName + "\""), 2u) << "his name again\n"
+                                                                                                  << serverLog;
+        EXPECT_EQ(serverLog.find("is in use; given"), std::string::npos) << serverLog;
+        const auto panel = linesWith(driveLog, "read lobbyProfileDisp: ");
+        ASSERT_EQ(panel.size(), 1u) << Tail(drives[0].output);
+        EXPECT_NE(panel[0].find("$500.25"), std::string::npos) << panel[0];
+        EXPECT_NE(panel[0].find("1210"), std::string::npos) << panel[0];
+    }
 };
 
 // Each login's answer among the frames the server sent on one connection.
@@ -120,34 +136,40 @@ std::vector<proto::LoginResult> loginAnswers(const std::vector<std::uint8_t>& by
     return answers;
 }
 
-class GuestRecordEndToEnd : public GuestRecordRun, public ::testing::WithParamInterface<TcpRelay::Close> {};
+// How the connection is cut: each side with a FIN or a reset, the server's side first (the
+// server has let the player go when he clicks) or both at once.
+struct Cut {
+    TcpRelay::Close how;
+    bool together;
+};
+void PrintTo(const Cut& cut, std::ostream* os) {
+    *os << (cut.together ? "both sides at once, " : "the server's side first, ")
+        << (cut.how == TcpRelay::Close::Fin ? "FIN" : "reset");
+}
+class GuestRecordEndToEnd : public GuestRecordRun, public ::testing::WithParamInterface<Cut> {};
 
 TEST_P(GuestRecordEndToEnd, AGuestCutOffComesBackWithHisRecord) {
     TcpRelay relay(gamePort);
     BetWon won;
     ASSERT_NO_FATAL_FAILURE(WinABet(relay, won));
-    const std::string driveUid = won.driveUid, driveName = won.driveName;
+    const std::string driveUid = won.driveUid;
     const std::string peerUid = won.peerLogin.uid, peerName = won.peerLogin.name;
     std::unique_ptr<LoopbackClient>& peer = won.peer;
 
     // The cut: the server hears its side end and logs the player out; then the client's ends.
-    relay.CutServerSide(GetParam());
-    AwaitServer("logged out: " + driveUid);
-    relay.CutClientSide(GetParam());
+    relay.CutServerSide(GetParam().how);
+    if (!GetParam().together) AwaitServer("logged out: " + driveUid);
+    relay.CutClientSide(GetParam().how);
     AwaitDrive(0, "the lost-connection cover shows");
+    AwaitServer("logged out: " + driveUid);
     childprocess::closeInput(drives[0]);
     EXPECT_EQ(childprocess::waitFor(drives[0], kWaitProcessorSeconds), 0) << Tail(drives[0].output);
 
     const std::string serverLog = readAll(work / "server.log");
-    EXPECT_NE(serverLog.find("guest " + driveUid + " gets his record back: cash 50025, rating 1210"), std::string::npos)
-        << Tail(work / "server.log");
-    EXPECT_EQ(childprocess::countOf(serverLog, "logged in as \"" + driveName + "\""), 2u) << "his name again\n"
-                                                                                          << serverLog;
-    const std::string driveLog = readAll(drives[0].output);
-    const auto panel = linesWith(driveLog, "read lobbyProfileDisp: ");
-    ASSERT_EQ(panel.size(), 1u) << Tail(drives[0].output);
-    EXPECT_NE(panel[0].find("$500.25"), std::string::npos) << panel[0];
-    EXPECT_NE(panel[0].find("1210"), std::string::npos) << panel[0];
+    ExpectTheWinnerBack(won, serverLog, readAll(drives[0].output));
+    // His key came as his password to a server that had already let the old connection go: it
+    // took nothing over.
+    EXPECT_EQ(serverLog.find("comes back with his key"), std::string::npos) << serverLog;
 
     // The loser's connection ends too; under his uid he gets what the server holds for him.
     peer.reset();
@@ -200,16 +222,8 @@ TEST_F(KeyedWayBackEndToEnd, ADropOnlyTheClientSawEndsTheOldConnectionAndHeIsBac
     std::string serverLog = readAll(work / "server.log");
     EXPECT_NE(serverLog.find("guest " + won.driveUid + " comes back with his key"), std::string::npos)
         << Tail(work / "server.log");
-    EXPECT_NE(serverLog.find("guest " + won.driveUid + " gets his record back: cash 50025, rating 1210"),
-              std::string::npos)
-        << Tail(work / "server.log");
-    EXPECT_EQ(childprocess::countOf(serverLog, "logged in as \"" + won.driveName + "\""), 2u) << serverLog;
-    EXPECT_EQ(serverLog.find("is in use; given"), std::string::npos) << serverLog;
     const std::string driveLog = readAll(drives[0].output);
-    const auto panel = linesWith(driveLog, "read lobbyProfileDisp: ");
-    ASSERT_EQ(panel.size(), 1u) << Tail(drives[0].output);
-    EXPECT_NE(panel[0].find("$500.25"), std::string::npos) << panel[0];
-    EXPECT_NE(panel[0].find("1210"), std::string::npos) << panel[0];
+    ExpectTheWinnerBack(won, serverLog, driveLog);
     // His own list holds him once, and the peer.
     const auto list = linesWith(driveLog, "read commonCtrl/playerList: ");
     ASSERT_EQ(list.size(), 1u) << Tail(drives[0].output);
@@ -278,9 +292,12 @@ TEST_F(KeyedWayBackEndToEnd, ADropOnlyTheClientSawEndsTheOldConnectionAndHeIsBac
             EXPECT_EQ(std::string(m.bytes().begin(), m.bytes().end()).find(key), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cut, GuestRecordEndToEnd, ::testing::Values(TcpRelay::Close::Fin, TcpRelay::Close::Rst),
-                         [](const ::testing::TestParamInfo<TcpRelay::Close>& info) {
-                             return std::string(info.param == TcpRelay::Close::Fin ? "ByFin" : "ByReset");
+INSTANTIATE_TEST_SUITE_P(Cut, GuestRecordEndToEnd,
+                         ::testing::Values(Cut{TcpRelay::Close::Fin, false}, Cut{TcpRelay::Close::Rst, false},
+                                           Cut{TcpRelay::Close::Rst, true}),
+                         [](const ::testing::TestParamInfo<Cut>& info) {
+                             return std::string(info.param.together ? "BothAtOnce" : "") +
+                                    (info.param.how == TcpRelay::Close::Fin ? "ByFin" : "ByReset");
                          });
 
 } // namespace

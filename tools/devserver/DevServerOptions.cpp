@@ -7,36 +7,36 @@
 
 namespace {
 
-std::optional<std::uint64_t> whole(const std::string& text, std::uint64_t max) {
+std::optional<std::uint64_t> whole(const std::string& text, std::uint64_t min, std::uint64_t max) {
     std::uint64_t v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v > max) return std::nullopt;
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < min || v > max) return std::nullopt;
     return v;
 }
 
 struct Numeric {
     const char* name;
-    std::uint64_t max;
+    std::uint64_t min, max;
     const char* needs;
 };
 
 constexpr Numeric kNumeric[] = {
-    {"--port", 65535, "a port from 0 to 65535"},
-    {"--http-port", 65535, "a port from 0 to 65535"},
-    {"--seed", 0xFFFFFFFFull, "a whole number below 2^32"},
-    {"--shot-clock-grace", 3600, "whole seconds from 0 to 3600"},
-    {"--rest-grace", 3600, "whole seconds from 0 to 3600"},
-    {"--login-timeout", 3600, "whole seconds from 0 to 3600"},
-    {"--max-connections", 100000, "a count from 0 to 100000"},
-    {"--max-http-connections", 100000, "a count from 0 to 100000"},
-    {"--http-timeout", 3600, "whole seconds from 0 to 3600"},
-    {"--peer-timeout", 3600, "whole seconds from 1 to 3600"},
-    {"--admin-tries", 1000, "a count from 0 to 1000"},
-    {"--admin-budget", 100000, "a count from 0 to 100000"},
-    {"--room-traffic", 1u << 30, "bytes a second from 0 to 1073741824"},
-    {"--max-users", 100000, "a count from 0 to 100000"},
-    {"--starting-level", 99, "a level from 0 to 99"},
-    {"--starting-cash", 0x7FFFFFFFull, "cents from 0 to 2147483647"},
+    {"--port", 0, 65535, "a port from 0 to 65535"},
+    {"--http-port", 0, 65535, "a port from 0 to 65535"},
+    {"--seed", 0, 0xFFFFFFFFull, "a whole number below 2^32"},
+    {"--shot-clock-grace", 0, 3600, "whole seconds from 0 to 3600"},
+    {"--rest-grace", 0, 3600, "whole seconds from 0 to 3600"},
+    {"--login-timeout", 0, 3600, "whole seconds from 0 to 3600"},
+    {"--max-connections", 0, 100000, "a count from 0 to 100000"},
+    {"--max-http-connections", 0, 100000, "a count from 0 to 100000"},
+    {"--http-timeout", 0, 3600, "whole seconds from 0 to 3600"},
+    {"--peer-timeout", 1, 3600, "whole seconds from 1 to 3600"},
+    {"--admin-tries", 0, 1000, "a count from 0 to 1000"},
+    {"--admin-budget", 0, 100000, "a count from 0 to 100000"},
+    {"--room-traffic", 0, 1u << 30, "bytes a second from 0 to 1073741824"},
+    {"--max-users", 0, 100000, "a count from 0 to 100000"},
+    {"--starting-level", 0, 99, "a level from 0 to 99"},
+    {"--starting-cash", 0, 0x7FFFFFFFull, "cents from 0 to 2147483647"},
 };
 
 } // namespace
@@ -84,7 +84,7 @@ std::string DevServerOptions::usage() {
            "  (its machine or link gone: no data, no acknowledgment of what it is sent, no\n"
            "  answer to the keep-alive probes sent after half of it in silence) is ended as\n"
            "  a drop, within that time and a second (default 30); the stayer wins as on any\n"
-           "  drop;\n"
+           "  drop; so is one that reads nothing that long while its buffers are full;\n"
            "  a connection is closed after --admin-tries wrong administrator passwords, and\n"
            "  once --admin-budget of them failed in a second (from any address) the next\n"
            "  password waits for a later second, behind those of connections that failed\n"
@@ -141,16 +141,12 @@ DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {
             else o.adminPassword = value;
             continue;
         }
-        const auto v = whole(value, numeric->max);
+        const auto v = whole(value, numeric->min, numeric->max);
         if (!v) {
             o.error = name + " needs " + numeric->needs + ", not \"" + value + "\"";
             return o;
         }
         const int n = static_cast<int>(*v);
-        if (name == "--peer-timeout" && n < 1) {
-            o.error = name + " needs " + numeric->needs + ", not \"" + value + "\"";
-            return o;
-        }
         if (name == "--port") o.port = n;
         else if (name == "--http-port") o.httpPort = n;
         else if (name == "--seed") o.seed = static_cast<std::uint32_t>(*v);

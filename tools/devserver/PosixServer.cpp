@@ -45,22 +45,16 @@ bool setNonBlocking(int fd) {
 }
 
 // A game connection's peer whose machine or link vanished sends nothing, not even a close, and
-// acknowledges nothing: without timers of its own the socket would wait for hours. After half
-// the peer time-out in silence the kernel probes it, a few probes before the time-out ends;
-// TCP_USER_TIMEOUT ends the connection once the peer time-out passed without a word from the
-// peer while probes went out, or with what was sent unacknowledged. Either way the next read
-// or write fails (ETIMEDOUT) and the connection is dropped like any other.
-void setPeerTimeout(int fd, int seconds) {
-    // The kernel looks again each interval: the probes are timed so that a look falls on the
-    // time-out itself (with the shortest, a second after it).
-    const int one = 1, count = 3, interval = std::max(1, seconds / (2 * count));
-    const int idle = std::max(1, seconds - count * interval);
-    const unsigned unackedMs = static_cast<unsigned>(seconds) * 1000u;
+// acknowledges nothing: without timers of its own the socket would wait for hours. Either
+// timer of KeepAliveOf ending it makes the next read or write fail (ETIMEDOUT), and the
+// connection is dropped like any other.
+void setPeerTimeout(int fd, const PosixServer::KeepAlive& k) {
+    const int one = 1;
     setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &one, sizeof one);
-    setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
-    setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
-    setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
-    setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &unackedMs, sizeof unackedMs);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &k.idle, sizeof k.idle);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &k.interval, sizeof k.interval);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &k.count, sizeof k.count);
+    setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &k.unackedMs, sizeof k.unackedMs);
 }
 
 // The port's queue of connections not yet accepted. Under a flood of connections a short one
@@ -246,6 +240,18 @@ std::pair<int, int> PosixServer::CapsWithin(int game, int http, long room) {
     return {static_cast<int>(room - h), static_cast<int>(h)};
 }
 
+PosixServer::KeepAlive PosixServer::KeepAliveOf(int seconds) {
+    seconds = std::max(1, seconds);
+    // The probes are timed so that a look falls on the time-out itself (with the shortest, a
+    // second after it).
+    KeepAlive k;
+    k.count = 3;
+    k.interval = std::max(1, seconds / (2 * k.count));
+    k.idle = std::max(1, seconds - k.count * k.interval);
+    k.unackedMs = static_cast<unsigned>(seconds) * 1000u;
+    return k;
+}
+
 std::optional<PosixServer::FittedCaps> PosixServer::FitCapsToDescriptors() {
     rlimit nofile{};
     if (getrlimit(RLIMIT_NOFILE, &nofile) != 0 || nofile.rlim_cur == RLIM_INFINITY) return std::nullopt;
@@ -347,7 +353,7 @@ int PosixServer::WaitMs() const {
             // once, turn after turn, while a picture waits for its share of the time.
             // Its own deadline runs for a picture's wait.
             if (s.answerDue) {
-                if (PictureWaits(s, now)) at(s.headWhole + std::chrono::milliseconds(limits_.pictureWaitMs));
+                if (PictureWaits(s, now)) at(s.lastActive + std::chrono::milliseconds(limits_.pictureWaitMs));
                 continue;
             }
             at(s.lastActive + std::chrono::milliseconds(limits_.httpTimeoutMs));
@@ -525,7 +531,7 @@ void PosixServer::AnswerHttp() {
     // A picture that waited its time is not made: the asker hears the server is busy (a
     // small answer, which no turn's count holds back).
     for (auto& [id, s] : sockets_) {
-        if (!PictureWaits(s, now) || msSince(s.headWhole, now) < limits_.pictureWaitMs) continue;
+        if (!PictureWaits(s, now) || msSince(s.lastActive, now) < limits_.pictureWaitMs) continue;
         if (log_) log_("http #" + std::to_string(id) + ": its new picture waited " + std::to_string(limits_.pictureWaitMs) +
                        " ms; answered busy");
         answer(s, DevHttp::Busy());
@@ -763,7 +769,7 @@ void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
         }
         const int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        if (!http) setPeerTimeout(fd, std::max(1, limits_.peerTimeoutSeconds));
+        if (!http) setPeerTimeout(fd, KeepAliveOf(limits_.peerTimeoutSeconds));
         const int id = nextId_++;
         Socket s;
         s.fd = fd;
@@ -809,7 +815,6 @@ void PosixServer::ReadFrom(int id) {
                 if (head.find("\r\n\r\n") != std::string_view::npos || s.in.size() > kMaxHttpHead ||
                     !CouldBeRequestLine(head)) {
                     s.answerDue = true;
-                    s.headWhole = s.lastActive;
                     return;
                 }
                 continue;

@@ -120,7 +120,9 @@ struct PosixServerLimits {
     // A game connection whose peer answers nothing for this long, in seconds, is ended as a
     // drop: neither the keep-alive probes sent after half of it in silence, nor what it is
     // sent, were acknowledged, so its machine or its link is gone (KeepAliveOf gives the
-    // socket's timers). At least 1.
+    // socket's timers). A peer that acknowledges but reads nothing that long while what it is
+    // sent waits behind its full window is ended too: the kernel counts that wait the same.
+    // At least 1.
     int peerTimeoutSeconds = 30;
     // New connections taken on one port in a turn; the rest wait in the port's queue.
     int acceptsPerTurn = 32;
@@ -221,6 +223,17 @@ public:
     // room shared between them as they were (each keeps one while there is room for it, the
     // game connections first).
     static std::pair<int, int> CapsWithin(int game, int http, long room);
+    // The timers a game connection's socket is given for a peer time-out of `seconds` (taken as
+    // at least 1): keep-alive probes after `idle` seconds of silence, then every `interval`, at
+    // most `count` of them, and what is sent may go unacknowledged (or unread behind a closed
+    // window) for `unackedMs`, which also ends the probing once that long passed without a
+    // word from the peer. The kernel looks again each interval, so the connection ends at the
+    // first look past the time-out: at the time-out itself, or a second after it.
+    struct KeepAlive {
+        int idle = 0, interval = 0, count = 0;
+        unsigned unackedMs = 0;
+    };
+    static KeepAlive KeepAliveOf(int seconds);
     const Limits& limits() const { return limits_; }
 
     // One round of poll(), waiting at most timeoutMs (a negative one: as long as no timer
@@ -263,9 +276,10 @@ private:
         std::size_t lobby = 0; // the lobby of a game connection
         std::uint64_t acceptedTurn = 0;  // the turn it was accepted in
         std::string address;   // the peer's
+        // lastActive: the last byte read or written; while an HTTP request waits for its
+        // answer (answerDue, nothing read or written), when its head became whole.
         Clock::time_point opened, lastActive;
         std::optional<Clock::time_point> firstByte;  // HTTP: the request's first byte came
-        Clock::time_point headWhole;  // HTTP: when answerDue was set
         std::vector<std::uint8_t> in;  // HTTP: the request head so far
         std::deque<Chunk> out;
         std::size_t unsent = 0;
