@@ -337,8 +337,13 @@ private:
     int tableAfterHeldMoves(const std::string& uid) const;
     // A move of that player is held.
     bool holdsMovesOf(const std::string& uid) const;
+    // A move of another player at `table` (his seat there, his leaving it; -1: none of this
+    // client's) waits behind what is held: one of his is held already, or it is this client's
+    // table while a shot or held messages are still to be applied.
+    bool moveWaits(const std::string& uid, int table) const;
     // Holds `call`, a move of `uid`, behind what is held; it runs even if that is dropped.
-    void holdMove(const std::string& uid, std::function<void()> call);
+    // `destination`: a join's table (-1: an exit).
+    void holdMove(const std::string& uid, std::function<void()> call, std::optional<std::int32_t> destination = {});
     std::deque<HeldCall> heldCalls_;
     std::uint64_t nextArrival_ = 1;
     // A strike was replayed and no frame step has moved it yet.
