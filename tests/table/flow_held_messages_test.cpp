@@ -429,6 +429,7 @@ TEST_P(FlowHeldLeaverRoad, EachMoveAppliesToTheTableItWasSentFor) {
         SCOPED_TRACE(uid);
         ASSERT_TRUE(row(uid)) << "a player at the table left the list";
         EXPECT_EQ(row(uid)->tableIdx, TABLE) << "a player at the table is listed elsewhere";
+        EXPECT_EQ(list().TableText(uid), uid == myUid() ? "tbl 5*" : "tbl 5") << "the host mark of the exit's host";
         EXPECT_EQ(users.TableIdx(uid), TABLE);
     }
     EXPECT_EQ(table().host_uid, myUid()) << "this table's host is the one the leaver's exit named";
