@@ -105,16 +105,8 @@ protected:
 
     // The game over the server sends when Bob gives the match up: mine, and my break next.
     GameOver bobGone(bool conceded) const {
-        GameOver g;
-        g.winSeat = kAnswerer;
+        GameOver g = overWithBob(kAnswerer, 1, 0, 1);
         g.conceded = conceded ? 1 : 0;
-        g.racksP1 = 1;
-        g.racksP2 = 0;
-        g.raceTo = 1;
-        g.rackIdx = 9;
-        g.turn1P = 1;
-        g.p1 = {myUid(), "Me"};
-        g.p2 = {BOB, "Bob"};
         return g;
     }
 
