@@ -6,9 +6,10 @@
 // back to him play as before.
 //
 // The hold ends with the server's word on the turn (its turn message, its time-up), with every
-// table reset (a rack's or a match's end) and with the next rest state. The
-// question itself belongs to its rack: when the match ends under it (Bob concedes, leaves or
-// drops) it closes, and nothing answered afterwards reaches the server or holds a later match.
+// table reset (a rack's or a match's end) and with the next rest state. The question itself
+// belongs to the turn it asked about: it closes when that turn runs out or its rack or match
+// ends under it (Bob concedes, stands, leaves or drops), and nothing answered afterwards
+// reaches the server or holds a later turn, rack or match.
 //
 // The test is the server: the local player (seat 0) breaks dry, Bob (seat 1) pushes, and the
 // local player is asked.
@@ -238,34 +239,43 @@ TEST_F(PutInPlayAnswer, ARackOrMatchEndedUnderTheAnswerEndsTheHold) {
     }
 }
 
-// Bob concedes, leaves or drops while the question is open: it closes with the match. Where
-// its Yes was, a click sends nothing; the next match (against Bob again, or Cat who takes the
-// seat) is not held: its break leaves at once, and the match plays to its end.
-TEST_F(PutInPlayAnswer, TheQuestionClosesWithTheMatchAndTheNextMatchPlays) {
+// Bob concedes, stands, leaves or drops while the question is open, or the server ends the
+// rack under it: it closes with its rack. Where its Yes was, a click sends nothing; the next
+// rack's or match's break (against Bob again, or Cat who takes the seat) is not held: it
+// leaves at once, and a next match plays to its end.
+TEST_F(PutInPlayAnswer, TheQuestionClosesWithItsRackAndTheNextBreakPlays) {
     struct Case {
         const char* name;
-        bool leaves, drops;
+        bool rackOnly, stands, exits, drops;
     };
-    for (const Case& c : {Case{"Bob concedes", false, false}, Case{"Bob leaves", true, false}, Case{"Bob drops", true, true}}) {
+    for (const Case& c : {Case{"the server ends the rack", true, false, false, false},
+                          Case{"Bob concedes", false, false, false, false}, Case{"Bob stands", false, true, false, false},
+                          Case{"Bob leaves", false, true, true, false}, Case{"Bob drops", false, true, true, true}}) {
         SCOPED_TRACE(c.name);
-        restart();
+        restart(c.rackOnly ? 2 : 1);
         askedAfterBobsPush();
         const kit::Rectangle yes = Program::commonCtrl->noticeDlg->_yes_btn->getBounds(&stage());
-        receive(proto::mSG_GAMEOVER_RECEIVE, bobGone(true).fields());
-        if (c.leaves) {
-            receive(proto::mSG_TABLE_STAND_RECEIVE, fieldsOf(proto::TableSeat{BOB, TABLE, kPusher}));
-            receive(proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{BOB, myUid()}));
-        }
+        GameOver over = bobGone(!c.rackOnly);
+        over.raceTo = c.rackOnly ? 2 : 1;
+        receive(proto::mSG_GAMEOVER_RECEIVE, over.fields());
+        if (c.stands) receive(proto::mSG_TABLE_STAND_RECEIVE, fieldsOf(proto::TableSeat{BOB, TABLE, kPusher}));
+        if (c.exits) receive(proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{BOB, myUid()}));
         if (c.drops) receive(proto::mSG_USER_LOGOUT, fieldsOf(proto::UserLogout{2, "Bob", BOB}));
         frames(2);
         closeThePopUp();
-        EXPECT_FALSE(Program::commonCtrl->noticeDlg) << "the question outlived its match";
+        EXPECT_FALSE(Program::commonCtrl->noticeDlg) << "the question outlived its rack";
         sent();
         press(yes.x + yes.width / 2, yes.y + yes.height / 2);
         EXPECT_EQ(sentIds(), std::vector<std::int32_t>{}) << "a click where Yes was sent something";
 
-        const std::string opponent = c.leaves ? CAT : BOB;
-        if (c.leaves) {
+        if (c.rackOnly) {
+            ASSERT_TRUE(ctx().tables->GameStarted(TABLE)) << "the match goes on";
+            ASSERT_TRUE(table().bTurn1P) << "I break the next rack";
+            EXPECT_EQ(strikesTried(), 1u) << "the next rack's break was held";
+            continue;
+        }
+        const std::string opponent = c.stands ? CAT : BOB;
+        if (c.stands) {
             receive(proto::mSG_TABLE_JOIN_RECEIVE, joinFields(CAT, TABLE, kPusher, myUid()));
             frames(2);
             ASSERT_EQ(table().seat2P_uid, CAT);
@@ -274,6 +284,62 @@ TEST_F(PutInPlayAnswer, TheQuestionClosesWithTheMatchAndTheNextMatchPlays) {
         frames(2);
         EXPECT_EQ(strikesTried(), 1u) << "the next match's break was held";
         playTheBreakAndWin(opponent);
+    }
+}
+
+// The question belongs to the turn it asked about. My clock runs out under it (the server's
+// time-up hands Bob the table), I shoot without answering it, or I leave the table: a Yes
+// clicked afterwards sends nothing and holds nothing, on Bob's turn or when the table comes
+// back to me, by Bob's own time-up or after his shot.
+TEST_F(PutInPlayAnswer, AYesAfterTheTurnMovedOnSendsNothing) {
+    struct Case {
+        const char* name;
+        enum { TimeUp, Shoot, Leave } how;
+        enum { OnBobsTurn, AfterBobsTimeUp, AfterBobsShot } clicked;
+    };
+    for (const Case& c : {Case{"my time-up, clicked on Bob's turn", Case::TimeUp, Case::OnBobsTurn},
+                          Case{"my time-up, clicked after Bob's time-up", Case::TimeUp, Case::AfterBobsTimeUp},
+                          Case{"my time-up, clicked after Bob's shot", Case::TimeUp, Case::AfterBobsShot},
+                          Case{"my shot, clicked after Bob's shot", Case::Shoot, Case::AfterBobsShot},
+                          Case{"I leave the table", Case::Leave, Case::OnBobsTurn}}) {
+        SCOPED_TRACE(c.name);
+        restart();
+        askedAfterBobsPush();
+        const kit::Rectangle yes = Program::commonCtrl->noticeDlg->_yes_btn->getBounds(&stage());
+        const auto clickYes = [&] {
+            sent();
+            press(yes.x + yes.width / 2, yes.y + yes.height / 2);
+            return sentIds();
+        };
+        if (c.how == Case::Leave) {
+            GameOver over = overWithBob(kPusher, 0, 1, 1);
+            over.conceded = 1;
+            receive(proto::mSG_GAMEOVER_RECEIVE, over.fields());
+            receive(proto::mSG_TABLE_STAND_RECEIVE, fieldsOf(proto::TableSeat{myUid(), TABLE, kAnswerer}));
+            receive(proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{myUid(), BOB}));
+            frames(2);
+            closeThePopUp();
+            EXPECT_FALSE(Program::commonCtrl->noticeDlg) << "the question outlived my leaving";
+            EXPECT_EQ(clickYes(), std::vector<std::int32_t>{}) << "a click where Yes was sent something";
+            continue;
+        }
+        if (c.how == Case::Shoot) {
+            ASSERT_EQ(strikesTried(), 1u) << "the question kept my shot";
+            relay(kAnswerer, 1);  // a dry shot: Bob's table
+        } else {
+            timeUp();
+        }
+        ASSERT_FALSE(table().bTurn1P) << "the turn did not pass to Bob";
+        if (c.clicked == Case::OnBobsTurn) {
+            EXPECT_EQ(clickYes(), std::vector<std::int32_t>{}) << "a click where Yes was sent something";
+        }
+        if (c.clicked == Case::AfterBobsShot)
+            relay(kPusher, -1);  // Bob's shot meets no ball: the table is mine, with ball in hand
+        else
+            timeUp();
+        ASSERT_TRUE(table().bTurn1P) << "the turn did not come back to me";
+        EXPECT_EQ(clickYes(), std::vector<std::int32_t>{}) << "a click where Yes was sent something on my next turn";
+        EXPECT_EQ(strikesTried(), 1u) << "my shot was held";
     }
 }
 
