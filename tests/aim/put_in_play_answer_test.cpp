@@ -11,8 +11,8 @@
 // ends under it (Bob concedes, stands, leaves or drops), and nothing answered afterwards
 // reaches the server or holds a later turn, rack or match.
 //
-// The test is the server: the local player (seat 0) breaks dry, Bob (seat 1) pushes, and the
-// local player is asked.
+// The test is the server: the local player (seat 0, or either seat where the test says so)
+// breaks dry, Bob pushes, and the local player is asked.
 #include "aim_fixture.h"
 
 #include "proto/GameMessages.h"
@@ -37,19 +37,19 @@ class PutInPlayAnswer : public AimFixture {
 protected:
     PutInPlayAnswer() { gameType = 1; }
 
-    // The server relays a shot's rest state: nothing potted, the cue ball met `contact` first
-    // and touched a cushion.
+    // The server relays the rest state of a shot from seat `shooter`: nothing potted, the cue
+    // ball met `contact` first and touched a cushion.
     void relay(std::int32_t shooter, std::int32_t contact, bool push = false) {
         if (push) receive(proto::mSG_GAME_PUSHSHOT_RECEIVE, fieldsOf(proto::OneNumber{TABLE}));
         console().ball(0)->m_hitCushion = 1;
-        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, shooter == kAnswerer ? 1 : 0, ++simEndIdx_, contact));
+        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, shooter == 0 ? 1 : 0, ++simEndIdx_, contact));
         frames(2);
     }
 
     // My dry break, then Bob's push: the question comes to me.
     void askedAfterBobsPush() {
-        relay(kAnswerer, 1);
-        relay(kPusher, 1, true);
+        relay(seat, 1);
+        relay(1 - seat, 1, true);
         ASSERT_TRUE(Program::commonCtrl->noticeDlg) << "the question was not asked";
         ASSERT_EQ(Program::commonCtrl->noticeDlg->text(), "Put Opponent In Play?");
     }
@@ -136,14 +136,24 @@ protected:
     std::vector<proto::GameStrikeSend> strikes_;  // those the last strikesTried saw leave
 };
 
-TEST_F(PutInPlayAnswer, AfterYesNoShotIsOfferedUntilTheServerHandsTheTurnOver) {
+// Either seat answers alike: Yes names the pusher's seat to the server and holds the shot
+// until the server's turn message; No sends nothing and the answerer plays on.
+class PutInPlayAnswerAtSeat : public PutInPlayAnswer, public ::testing::WithParamInterface<std::int32_t> {
+protected:
+    PutInPlayAnswerAtSeat() { seat = GetParam(); }
+    // The table record's turn flag, or a turn message's value, when `s` is to play.
+    static std::int32_t turn1P(std::int32_t s) { return s == 0 ? 1 : 0; }
+};
+
+TEST_P(PutInPlayAnswerAtSeat, AfterYesNoShotIsOfferedUntilTheServerHandsTheTurnOver) {
+    const std::int32_t bob = 1 - seat;
     askedAfterBobsPush();
     sent();
     answer(true);
     const auto turns = sentOf<proto::TableNumber>(proto::mSG_GAME_PLAYERTURN_SEND);
     ASSERT_EQ(turns.size(), 1u);
-    EXPECT_EQ(turns[0].value, 0) << "Yes hands the shot to seat 1";
-    EXPECT_TRUE(table().bTurn1P) << "the record keeps the turn until the server's word";
+    EXPECT_EQ(turns[0].value, turn1P(bob)) << "Yes hands the shot to Bob's seat";
+    EXPECT_EQ(table().bTurn1P, turn1P(seat) == 1) << "the record keeps the turn until the server's word";
 
     const int phase = cue().select;
     sent();
@@ -155,21 +165,24 @@ TEST_F(PutInPlayAnswer, AfterYesNoShotIsOfferedUntilTheServerHandsTheTurnOver) {
     EXPECT_EQ(strikesTried(), 0u) << "a strike left after Yes";
 
     // The server hands the turn to Bob; Bob plays a dry shot, and the turn is mine again.
-    receive(proto::mSG_GAME_PLAYERTURN_RECEIVE, fieldsOf(proto::TableNumber{TABLE, 0}));
+    receive(proto::mSG_GAME_PLAYERTURN_RECEIVE, fieldsOf(proto::TableNumber{TABLE, turn1P(bob)}));
     frames(2);
-    EXPECT_FALSE(table().bTurn1P);
+    EXPECT_EQ(table().bTurn1P, turn1P(bob) == 1);
     EXPECT_EQ(strikesTried(), 0u) << "Bob's shot, not mine";
-    relay(kPusher, 1);
+    relay(bob, 1);
     EXPECT_EQ(strikesTried(), 1u) << "the shot that came back was not offered";
 }
 
-TEST_F(PutInPlayAnswer, AfterNoTheAnswererPlaysOnAtOnce) {
+TEST_P(PutInPlayAnswerAtSeat, AfterNoTheAnswererPlaysOnAtOnce) {
     askedAfterBobsPush();
     sent();
     answer(false);
     EXPECT_TRUE(sentOf<proto::TableNumber>(proto::mSG_GAME_PLAYERTURN_SEND).empty());
     EXPECT_EQ(strikesTried(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seat, PutInPlayAnswerAtSeat, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) { return std::to_string(info.param); });
 
 // A server that never takes the answer still runs the shot clock: its time-up settles the
 // turn (Bob's, with ball in hand), and the hold goes with it. Bob's own clock then runs out
