@@ -304,6 +304,12 @@ void CCommonCtrl::MouseDown() {
     hideShopOutside(x, y);
 }
 
+void CCommonCtrl::DialogPressed() {
+    double x = 0, y = 0;
+    pointer(x, y);
+    hideShopOutside(x, y);
+}
+
 void CCommonCtrl::MouseUp() {
     double x = 0, y = 0;
     pointer(x, y);

@@ -149,6 +149,8 @@ public:
     int g_playerListLobbyWidth = 0;
     void MouseMove(kit::MouseEvent& e);
     void MouseDown();
+    // A left press that a dialog kept from the table: only what a press anywhere does.
+    void DialogPressed();
     void MouseUp();
     void MouseRightDown();
     void MouseRightUp();

@@ -46,6 +46,7 @@
 #include "session/SessionContext.h"
 #include "session/CTitlePage.h"
 #include "session/FBSession.h"
+#include "ui/DialogBox.h"
 #include "comms/CProfile.h"
 #include "comms/Profile.h"
 #include "sim/Console.h"
@@ -278,6 +279,7 @@ void Main::AddEventListeners() {
     s->addEventListener(kit::MouseEvent::MOUSE_UP, this, &Main::OnMouseUp);
     s->addEventListener(kit::MouseEvent::MOUSE_WHEEL, this, &Main::OnMouseWheel);
     s->addEventListener(kit::MouseEvent::RIGHT_MOUSE_DOWN, this, &Main::OnRightMouseDown);
+    s->addEventListener(dialogbox::kKeptPress, this, &Main::OnDialogKeptPress);
     s->addEventListener(kit::MouseEvent::RIGHT_MOUSE_UP, this, &Main::OnRightMouseUp);
     s->addEventListener(kit::MouseEvent::MOUSE_OVER, this, &Main::OnMouseOver);
     s->addEventListener(kit::MouseEvent::MOUSE_OUT, this, &Main::OnMouseOut);
@@ -306,6 +308,11 @@ void Main::OnMouseWheel(kit::MouseEvent& e) {
     trace("OnMouseWheel", "MouseWheel delta: " + std::to_string(e.delta));
     if (!_started) return;
     if (const auto& common = Program::commonCtrl) common->MouseWheel(e.delta);
+}
+
+void Main::OnDialogKeptPress(kit::Event&) {
+    if (!_started) return;
+    if (const auto& common = Program::commonCtrl) common->DialogPressed();
 }
 
 void Main::OnRightMouseDown(kit::MouseEvent&) {

@@ -51,6 +51,7 @@ public:
     void OnMouseUp(kit::MouseEvent& e);
     void OnMouseWheel(kit::MouseEvent& e);
     void OnRightMouseDown(kit::MouseEvent& e);
+    void OnDialogKeptPress(kit::Event& e);
     void OnRightMouseUp(kit::MouseEvent& e);
     void OnMouseOver(kit::MouseEvent& e);
     void OnMouseOut(kit::MouseEvent& e);

@@ -46,7 +46,6 @@ TableWiring::TableWiring(LobbyForTable& l, MoneyArea& m, ChatArea& c) {
     // ---- the lobby ----------------------------------------------------------------------------------------
     lobby.screen.tableScreenMade = [&l](CGameCtrl& game) { l.TableScreenMade(game); };
     lobby.playerTableChanged = [&l](const std::string& uid, int table) { l.UpdatePlayerListTable(uid, table); };
-    lobby.playerHostMarkChanged = [&l](const std::string& uid) { l.UpdatePlayerListHost(uid); };
     lobby.playerRatingChanged = [&l](const std::string& uid) { l.UpdateRating(uid); };
     lobby.playersFiguresChanged = [&l](const std::optional<std::string>& uid1,
                                        const std::optional<std::string>& uid2) {

@@ -31,10 +31,6 @@ void LobbyForTable::UpdatePlayerListTable(const std::string& uid, int table) {
     if (CPlayerList* list = context_.widgets.playerList.get()) list->UpdateTable(uid, table);
 }
 
-void LobbyForTable::UpdatePlayerListHost(const std::string& uid) {
-    if (CPlayerList* list = context_.widgets.playerList.get()) list->UpdateHostMark(uid);
-}
-
 void LobbyForTable::UpdateRating(const std::string& uid) {
     if (CPlayerList* list = context_.widgets.playerList.get()) {
         list->UpdateRating(uid);
@@ -63,6 +59,8 @@ void LobbyForTable::PlayersFiguresChanged(const std::optional<std::string>& uid1
 void LobbyForTable::UpdateTableListSeats(int table, const std::optional<std::string>& seat1,
                                          const std::optional<std::string>& seat2) {
     if (CTableList* list = lobbyTableList(context_)) list->UpdateTableList(table, seat1, seat2);
+    // A table's record (its host among it) changed.
+    if (CPlayerList* list = context_.widgets.playerList.get()) list->ShowHostMarks();
 }
 
 // ---- the game search --------------------------------------------------------------------------------

@@ -14,7 +14,6 @@ public:
     explicit LobbyForTable(LobbyContext& context) : context_(context) {}
 
     void UpdatePlayerListTable(const std::string& uid, int table);
-    void UpdatePlayerListHost(const std::string& uid);
     void UpdateRating(const std::string& uid);
     void PlayersFiguresChanged(const std::optional<std::string>& uid1,
                                const std::optional<std::string>& uid2);

@@ -273,9 +273,15 @@ public:
     void GameOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx, std::int32_t conceded, std::int32_t runout,
                          std::int32_t racksP1, std::int32_t racksP2, std::int32_t raceTo, const std::string& name1,
                          const std::string& name2, std::int32_t rackIdx);
+    // A result line's figures: the game over's, and the player's before it.
+    struct ResultFigures {
+        std::int32_t rating = 0, ratingOld = 0, vcash = 0, vcashOld = 0;
+    };
+    // By seat; none: the line is counted from the seated player's record.
+    using ResultLines = std::array<std::optional<ResultFigures>, 2>;
     void MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx, std::int32_t conceded, std::int32_t runout,
                           std::int32_t racksP1, std::int32_t racksP2, std::int32_t raceTo, const std::string& name1,
-                          const std::string& name2);
+                          const std::string& name2, const ResultLines& lines = {});
 
 private:
     std::optional<bool> shotTimerFirstSeat_;  // the seat the shot clock stands by; none yet
@@ -310,25 +316,13 @@ private:
     // One held message each; a rest state says whether it was applied.
     bool ProcessBallsReceive(const MyByteArray& message);
     void ProcessCueBallReceive(const MyByteArray& message);
-    // A player's rating and cash: as a game over gives them, or as his record had them.
-    struct Figures {
-        std::string uid;
-        std::int32_t rating = 0, vcash = 0;
-    };
-    // A result line's figures: the game over's, and the change from the player's before it.
-    struct ResultFigures {
-        std::int32_t rating = 0, ratingOld = 0, vcash = 0, vcashOld = 0;
-    };
-    // The figures the records held for a game over's players when it arrived: a record that
-    // arrives while it is held (a purchase just after the match) is no part of its result.
-    std::vector<Figures> figuresAtArrival(const Payload& message) const;
-    std::map<std::uint64_t, std::vector<Figures>> gameOverFigures_;  // by the game over's arrival
-    // By seat, the result lines of the match over being applied; none: the records' figures.
-    std::optional<std::array<std::optional<ResultFigures>, 2>> resultFigures_;
-    // `recordsAtArrival`: the users' record stamp when the game over arrived; `before`: the
-    // records' figures of its players then.
-    void ProcessGameOverReceive(const MyByteArray& message, std::uint64_t recordsAtArrival,
-                                const std::vector<Figures>& before);
+    // A held game over's result lines, counted from its players' records when it arrived: a
+    // record that arrives while it is held (a purchase just after the match) is no part of
+    // its result. By the game over's arrival.
+    std::map<std::uint64_t, ResultLines> resultLinesAtArrival_;
+    // `recordsAtArrival`: the users' record stamp when the game over arrived; `lines`: its
+    // result lines then (a player unknown then counts from his record now).
+    void ProcessGameOverReceive(const MyByteArray& message, std::uint64_t recordsAtArrival, ResultLines lines);
     // `old`: the table the player leaves, as it stood when the message arrived.
     void ApplyJoinTable(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx,
                         const std::optional<std::string>& host_uid, int old);
@@ -352,8 +346,13 @@ private:
     int tableAfterHeldMoves(const std::string& uid) const;
     // A move of that player is held.
     bool holdsMovesOf(const std::string& uid) const;
+    // A move of another player at `table` (his seat there, his leaving it; -1: none of this
+    // client's) waits behind what is held: one of his is held already, or it is this client's
+    // table while a shot or held messages are still to be applied.
+    bool moveWaits(const std::string& uid, int table) const;
     // Holds `call`, a move of `uid`, behind what is held; it runs even if that is dropped.
-    void holdMove(const std::string& uid, std::function<void()> call);
+    // `destination`: a join's table (-1: an exit).
+    void holdMove(const std::string& uid, std::function<void()> call, std::optional<std::int32_t> destination = {});
     std::deque<HeldCall> heldCalls_;
     std::uint64_t nextArrival_ = 1;
     // A strike was replayed and no frame step has moved it yet.

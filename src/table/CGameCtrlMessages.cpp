@@ -36,6 +36,26 @@
 
 using namespace gamectrl;
 
+namespace {
+
+using PlayerBlock = proto::GameOver::Player;
+
+// A game over's result lines by seat, each from the game over's figures and the player's
+// record as it stands now; none for a seat without a block or a player without a record.
+CGameCtrl::ResultLines resultLines(const Users* u, const std::optional<PlayerBlock>& p1,
+                                   const std::optional<PlayerBlock>& p2) {
+    CGameCtrl::ResultLines lines;
+    const std::optional<PlayerBlock>* blocks[2] = {&p1, &p2};
+    for (std::size_t seat = 0; u && seat < 2; ++seat) {
+        const std::optional<PlayerBlock>& b = *blocks[seat];
+        if (const User* record = b ? u->slot(u->GetUserIdxFromUID(b->uid)) : nullptr)
+            lines[seat] = CGameCtrl::ResultFigures{b->rating, record->rating, b->vcash, record->vcash};
+    }
+    return lines;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Incoming table messages: the order of the held ones
 // ---------------------------------------------------------------------------------------------
@@ -94,13 +114,13 @@ void CGameCtrl::applyHeldInOrder() {
         case Kind::GameOver: {
             const MyByteArray m = gameoverReceiveBuf.Message(0);
             const std::uint64_t recordsAtArrival = gameoverReceiveBuf.Note(0);
-            std::vector<Figures> before;
-            if (auto f = gameOverFigures_.find(gameoverReceiveBuf.Arrival(0)); f != gameOverFigures_.end()) {
-                before = std::move(f->second);
-                gameOverFigures_.erase(f);
+            ResultLines lines;
+            if (auto f = resultLinesAtArrival_.find(gameoverReceiveBuf.Arrival(0)); f != resultLinesAtArrival_.end()) {
+                lines = f->second;
+                resultLinesAtArrival_.erase(f);
             }
             gameoverReceiveBuf.DropFront(1);
-            ProcessGameOverReceive(m, recordsAtArrival, before);
+            ProcessGameOverReceive(m, recordsAtArrival, lines);
             break;
         }
         case Kind::Call: {
@@ -157,26 +177,15 @@ void CGameCtrl::ReadGameOverReceive(const Payload& message) {
     const Users* u = users(ctx_);
     const std::uint64_t arrival = nextArrival_++;
     gameoverReceiveBuf.Append(message, arrival, u ? u->RecordStamp() : Users::kNoLaterRecord);
-    if (!message.empty()) gameOverFigures_[arrival] = figuresAtArrival(message);
-}
-
-std::vector<CGameCtrl::Figures> CGameCtrl::figuresAtArrival(const Payload& message) const {
-    std::vector<Figures> out;
-    const Users* u = users(ctx_);
-    if (!u) return out;
+    if (message.empty()) return;
     MyByteArray m(message);
     try {
         proto::Header::Read(m);
         const proto::GameOver g = proto::GameOver::Read(m);
-        for (const auto& block : {g.p1, g.p2}) {
-            if (!block) continue;
-            const User* record = u->slot(u->GetUserIdxFromUID(block->uid));
-            if (record) out.push_back({block->uid, record->rating, record->vcash});
-        }
+        resultLinesAtArrival_[arrival] = resultLines(u, g.p1, g.p2);
     } catch (const kit::EOFError&) {
         // Read again, and skipped with a trace line, when it is applied.
     }
-    return out;
 }
 
 void CGameCtrl::ReadPressedStartReceive(const Payload& message) {
@@ -191,7 +200,7 @@ void CGameCtrl::ClearAllBuffers() {
     cueballReceiveBuf.clear();
     pressedStartReceiveBuf.clear();
     gameoverReceiveBuf.clear();
-    gameOverFigures_.clear();
+    resultLinesAtArrival_.clear();
     // The room's records still learn of the other players' stands, exits and logouts.
     for (HeldCall& h : held)
         if (h.runWhenDropped) h.run();
@@ -364,8 +373,6 @@ void CGameCtrl::ProcessCueBallReceive(const MyByteArray& message) {
 
 namespace {
 
-using PlayerBlock = proto::GameOver::Player;
-
 void applyPlayerBlock(const TableContext& c, const PlayerBlock& b, std::int32_t table, std::int32_t runout,
                       std::uint64_t recordsAtArrival) {
     if (Users* u = users(c))
@@ -376,8 +383,7 @@ void applyPlayerBlock(const TableContext& c, const PlayerBlock& b, std::int32_t 
 
 } // namespace
 
-void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message, std::uint64_t recordsAtArrival,
-                                       const std::vector<Figures>& before) {
+void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message, std::uint64_t recordsAtArrival, ResultLines lines) {
     MyByteArray m = message;
     std::int32_t t, winSeat, conceded, runout, racksP1, racksP2, raceTo, rackIdx, turn1P;
     std::optional<PlayerBlock> p1, p2;
@@ -397,20 +403,9 @@ void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message, std::uint64_t
     }
     // Each line counts its change from the player's figures when the game over arrived (his
     // record now, if it was not known then), whatever record came while it was held.
-    std::array<std::optional<ResultFigures>, 2> lines;
-    if (const Users* u = users(ctx_)) {
-        const std::optional<PlayerBlock>* blocks[2] = {&p1, &p2};
-        for (std::size_t seat = 0; seat < 2; ++seat) {
-            const std::optional<PlayerBlock>& b = *blocks[seat];
-            if (!b) continue;
-            std::optional<Figures> old;
-            for (const Figures& f : before)
-                if (f.uid == b->uid) old = f;
-            if (!old)
-                if (const User* record = u->slot(u->GetUserIdxFromUID(b->uid))) old = Figures{b->uid, record->rating, record->vcash};
-            if (old) lines[seat] = ResultFigures{b->rating, old->rating, b->vcash, old->vcash};
-        }
-    }
+    const ResultLines now = resultLines(users(ctx_), p1, p2);
+    for (std::size_t seat = 0; seat < 2; ++seat)
+        if (!lines[seat]) lines[seat] = now[seat];
     std::string name1 = "Player 1", name2 = "Player 2";
     if (p1) {
         applyPlayerBlock(ctx_, *p1, t, winSeat == 0 ? runout : 0, recordsAtArrival);
@@ -424,11 +419,8 @@ void CGameCtrl::ProcessGameOverReceive(const MyByteArray& message, std::uint64_t
     const bool matchOver = !(racksP1 < raceTo && racksP2 < raceTo);
     if (!matchOver)
         GameOverReceive(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, name1, name2, rackIdx);
-    else {
-        resultFigures_ = lines;
-        MatchOverReceive(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, name1, name2);
-        resultFigures_.reset();
-    }
+    else
+        MatchOverReceive(t, winSeat, conceded, runout, racksP1, racksP2, raceTo, name1, name2, lines);
     if (myTable(ctx_, t) && tableView->drawTable) {
         tableView->drawTable->UpdateRacksInfo();
         tableView->drawTable->UpdateTableButtons();

@@ -152,7 +152,7 @@ void CGameCtrl::GameOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx, 
 
 void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx, std::int32_t conceded,
                                  std::int32_t runout, std::int32_t racksP1, std::int32_t racksP2, std::int32_t raceTo,
-                                 const std::string& name1, const std::string& name2) {
+                                 const std::string& name1, const std::string& name2, const ResultLines& lines) {
     CTable* rec = record(ctx_, tableIdx);
     if (!rec || !registry(ctx_)) {
         trace("MatchOverReceive", "table " + std::to_string(tableIdx) + "; ignored");
@@ -210,8 +210,8 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
     sizedByScale(console ? engine(tableView->TableInfoTextSub) : nullptr, 18);
     // The game over's own figures where it brought them; else the seated players' records.
     const auto standing = [&](int seat, const std::string& name, bool won) {
-        if (resultFigures_ && (*resultFigures_)[static_cast<std::size_t>(seat)]) {
-            const ResultFigures& f = *(*resultFigures_)[static_cast<std::size_t>(seat)];
+        if (const std::optional<ResultFigures>& line = lines[static_cast<std::size_t>(seat)]) {
+            const ResultFigures& f = *line;
             post(ctx_, standingLine(name, f.rating, f.ratingOld, f.vcash, f.vcashOld, won), "994400");
             return;
         }

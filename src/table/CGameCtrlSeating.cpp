@@ -275,13 +275,13 @@ bool CGameCtrl::JoinTableReceived(const std::string& uid, std::int32_t tableIdx,
     // held move applies, a record of his may already name the table he went to next.
     const int from = tableAfterHeldMoves(uid);
     const auto apply = [this, uid, tableIdx, seatIdx, host_uid, from] { ApplyJoinTable(uid, tableIdx, seatIdx, host_uid, from); };
-    if (HoldForTableResult(uid, apply)) {
-        heldCalls_.back().destination = tableIdx;
-        trace("JoinTableReceived", tableIdx == -1 ? "a player leaves the table once the held table messages are applied"
-                                                  : "a player joins a table once his held moves are applied");
-    } else {
+    if (!moveWaits(uid, from)) {
         apply();
+        return true;
     }
+    holdMove(uid, apply, tableIdx);
+    trace("JoinTableReceived", tableIdx == -1 ? "a player leaves the table once the held table messages are applied"
+                                              : "a player joins a table once his held moves are applied");
     return true;
 }
 
@@ -298,27 +298,26 @@ bool CGameCtrl::holdsMovesOf(const std::string& uid) const {
     return false;
 }
 
-void CGameCtrl::holdMove(const std::string& uid, std::function<void()> call) {
+bool CGameCtrl::moveWaits(const std::string& uid, int table) const {
+    if (uid == myUid(ctx_)) return false;
+    return holdsMovesOf(uid) || (myTable(ctx_, table) && console && (ShotRunning() || HoldsTableMessages()));
+}
+
+void CGameCtrl::holdMove(const std::string& uid, std::function<void()> call, std::optional<std::int32_t> destination) {
     HeldCall held{nextArrival_++, false, [call = std::move(call)] {
                       call();
                       return false;
                   }};
     held.runWhenDropped = true;
     held.mover = uid;
+    held.destination = destination;
     heldCalls_.push_back(std::move(held));
 }
 
 bool CGameCtrl::HoldForTableResult(const std::string& uid, std::function<void()> call) {
     if (uid == myUid(ctx_)) return false;
     ApplyHeldMessages();
-    if (holdsMovesOf(uid)) {
-        holdMove(uid, std::move(call));
-        return true;
-    }
-    if (myTableIdx == -1) return false;
-    const Users* u = users(ctx_);
-    if (!u || u->TableIdx(uid) != myTableIdx) return false;
-    if (!console || !(ShotRunning() || HoldsTableMessages())) return false;
+    if (!moveWaits(uid, tableAfterHeldMoves(uid))) return false;
     holdMove(uid, std::move(call));
     return true;
 }
@@ -425,7 +424,7 @@ void CGameCtrl::ExitTableReceived(const std::string&) {
 
 void CGameCtrl::SitTableReceived(const std::string& uid, std::int32_t tableIdx, std::int32_t seatIdx) {
     if (!registry(ctx_)) return;
-    if (uid != myUid(ctx_) && holdsMovesOf(uid)) {
+    if (moveWaits(uid, -1)) {
         trace("SitTableReceived", "a player sits once his held moves are applied");
         holdMove(uid, [this, uid, tableIdx, seatIdx] {
             if (registry(ctx_)) registry(ctx_)->UpdateTableSitData(uid, tableIdx, seatIdx);
@@ -447,9 +446,7 @@ void CGameCtrl::StandTableReceived(const std::string& uid, std::int32_t tableIdx
     // and its result is shown without him.
     // So does the stand of a player with moves held (one at another table, after leaving
     // this one): his seat there is his only once his join there is applied.
-    const bool held = uid != myUid(ctx_) &&
-                      ((myTable(ctx_, tableIdx) && console && (ShotRunning() || HoldsTableMessages())) || holdsMovesOf(uid));
-    if (held) {
+    if (moveWaits(uid, tableIdx)) {
         trace("StandTableReceived", "seat " + std::to_string(seatIdx) + " stands once the held table messages are applied");
         holdMove(uid, [this, uid, tableIdx, seatIdx] {
             if (registry(ctx_)) {

@@ -67,12 +67,6 @@ void updateTableButtons(const TableContext& ctx) {
     if (DrawTable* dt = drawTable(ctx)) dt->UpdateTableButtons();
 }
 
-// The row shows the host mark afresh and stays at the table it lists: a host's exit names the
-// next host, who may have moved on to another table since.
-void redrawPlayerListRow(const TableContext& ctx, const CTable::Uid& uid) {
-    if (uid) ctx.lobby.playerHostMarkChanged(*uid);
-}
-
 std::string boolText(bool b) { return b ? "true" : "false"; }
 
 // Diagnostics the registry has always written and the program has always dropped.
@@ -328,12 +322,9 @@ void CTableCtrl::UpdateHost(int table, const Uid& uid) {
     print("UpdateHost: tableIdx: " + std::to_string(table) + ", host_uid: " + uidText(uid));
     CTable* t = GetTable(table);
     if (!t) return;
-    // The record changes before either row is redrawn: the player list reads the host mark
-    // from the record, and the previous host must lose it.
-    const Uid previous = t->host_uid;
+    // The player list reads its host marks from the record when it hears of the move or the
+    // seats that came with this change.
     t->UpdateHost(uid);
-    redrawPlayerListRow(ctx_, previous);
-    redrawPlayerListRow(ctx_, uid);
     if (table != ctx_.local.tableIdx || !uid) return;
     Users* u = ctx_.users();
     if (!u) return;

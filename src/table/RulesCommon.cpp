@@ -166,6 +166,8 @@ void RulesCommon::JudgeShot(std::int32_t tableIdx, bool practice) {
             // A shot came to rest: whatever was answered before it, the turn is this verdict's.
             table->bTurnAnswered = false;
         }
+        // So is the question: one still open asked about a turn that is over.
+        if (ctx_.dialogs) ctx_.dialogs->DestroyShotQuestion();
         if (verdict.winnerSeat && ReportWonGame(tableIdx, *verdict.winnerSeat, verdict.runout)) {
             // The reporter keeps the turn until the next rack.
             if (verdict.turnPasses) m_bTurn1P = !m_bTurn1P;
@@ -202,8 +204,10 @@ void RulesCommon::SimEndShotTimeExpired() {
         return;
     }
     m_bTurn1P = table->bTurn1P;
-    // The server's clock settles the turn, an answer still unconfirmed or not.
+    // The server's clock settles the turn, an answer still unconfirmed or not, and a question
+    // still open about the turn that ran out goes with it.
     table->bTurnAnswered = false;
+    if (ctx_.dialogs) ctx_.dialogs->DestroyShotQuestion();
     const bool practice = table->practice != 0;
     PostLines(rules::TimeExpired(state_, practice).lines, table);
     if (!practice) {

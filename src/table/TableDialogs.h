@@ -46,8 +46,9 @@ public:
     void CreateNoticeDlgBy(const std::string& text, int type, NoticePlace place);
     // Closes the notice dialog; nothing when none is open.
     void DestroyNoticeDlg();
-    // Closes an open push-shot or put-in-play question (types 1 and 2): the rack it asked
-    // about is over. Any other notice stays.
+    // Closes an open push-shot or put-in-play question (types 1 and 2): the turn it asked
+    // about is over (a shot came to rest, the clock ran out, the rack or match ended). Any
+    // other notice stays.
     void DestroyShotQuestion();
     // The join or sit question: replaces an open one. In the lobby it stands over the lobby's
     // table list (when the lobby has one); at a table centred on the table view, 94 above the

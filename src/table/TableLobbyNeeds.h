@@ -26,11 +26,9 @@ struct TableLobbyNeeds {
     TableScreenEvents screen;
 
     // ---- the players and the tables the lobby lists -------------------------------------------------
-    // A player's table (-1: the lobby) in the player list.
+    // A player's table (-1: the lobby) in the player list. The list's host marks follow the
+    // registry's hosts on it and on tableSeatsChanged, which every host change comes with.
     Hook<void(const std::string& uid, int table)> playerTableChanged;
-    // A table's host changed: the player's row shows the host mark afresh for the table it
-    // lists him at, which the host change does not move (he may have left that table since).
-    Hook<void(const std::string& uid)> playerHostMarkChanged;
     // A player's new rating and level in the player list and the friends bar.
     Hook<void(const std::string& uid)> playerRatingChanged;
     // A game of these players ended: the local player's cash panel follows his record, and the
@@ -38,7 +36,7 @@ struct TableLobbyNeeds {
     // one of them (a player of none is no one's).
     Hook<void(const std::optional<std::string>& uid1, const std::optional<std::string>& uid2)>
         playersFiguresChanged;
-    // A table's seats as they stand now.
+    // A table's seats as they stand now (its record, the host among it, was just set).
     Hook<void(int table, const std::optional<std::string>& seat1, const std::optional<std::string>& seat2)>
         tableSeatsChanged;
 

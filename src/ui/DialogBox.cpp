@@ -2,13 +2,18 @@
 
 #include "kit/Event.h"
 #include "kit/Graphics.h"
+#include "kit/Stage.h"
 #include "kit/TextFormat.h"
 
 namespace dialogbox {
 
 void keepPresses(kit::InteractiveObject& dialog) {
-    for (const char* type : {kit::MouseEvent::MOUSE_DOWN, kit::MouseEvent::RIGHT_MOUSE_DOWN})
-        dialog.addEventListener<kit::MouseEvent>(type, [](kit::MouseEvent& e) { e.stopPropagation(); });
+    dialog.addEventListener<kit::MouseEvent>(kit::MouseEvent::RIGHT_MOUSE_DOWN,
+                                             [](kit::MouseEvent& e) { e.stopPropagation(); });
+    dialog.addEventListener<kit::MouseEvent>(kit::MouseEvent::MOUSE_DOWN, [&dialog](kit::MouseEvent& e) {
+        e.stopPropagation();
+        if (kit::Stage* stage = dialog.stage()) stage->dispatchEvent(kit::Event(kKeptPress));
+    });
 }
 
 std::shared_ptr<kit::Sprite> addPanel(kit::Sprite& box, double width, double height) {

@@ -39,10 +39,14 @@ struct YesNo {
 YesNo addYesNo(kit::Sprite& box, const Geometry& geometry);
 
 // A press on `dialog`, left or right, is the dialog's: it does not bubble on to the stage, whose
-// listeners drive whatever lies under the dialog (the aim and ball in hand at a table, the
-// player list, the store). Releases pass, so a drag begun under the dialog still ends. Every
-// dialog that can lie over the table is marked so by its owner.
+// press listeners drive whatever lies under the dialog (the aim and ball in hand at a table,
+// the player list). Releases pass, so a drag begun under the dialog still ends. Every dialog
+// that can lie over the table is marked so by its owner.
 void keepPresses(kit::InteractiveObject& dialog);
+// What a left press does wherever it falls still hears one kept by a dialog: the stage gets
+// this event in its place, the pointer where the press was. The shared controller closes an
+// open store on a press outside it, on a dialog as anywhere else.
+inline constexpr const char* kKeptPress = "dialogKeptPress";
 
 // Moves `box` (unrotated), placed in its parent's space, the least distance that puts its bounds inside
 // `area` (in the same space); a box larger than the area keeps its top left corner in it.

@@ -1,6 +1,6 @@
 #pragma once
-// AimFixture: a whole client seated in seat 0 of a started game (8-ball unless a derived
-// fixture sets another) against Bob, on its turn with the balls at rest and the pointer
+// AimFixture: a whole client seated at a started game (8-ball and seat 0 unless a
+// derived fixture sets others) against Bob, on its turn with the balls at rest and the pointer
 // control in force, with the test as the server.
 // Input goes through the headless backend and the kit's router; helpers find the widgets on
 // the stage.
@@ -45,20 +45,20 @@ protected:
         FlowFixture::SetUp();
         // A player without wins gets the how-to-play picture on joining; it lies over the table.
         closeHelpOnJoin = true;
-        joinAsSeat(0, 1);
+        joinAsSeat(seat, 1 - seat);
         if (raceTo != 1 || gameType != 0) {
             // The host's details set the game and the race before the start, as the set-up
             // dialog does.
             Details d;
-            d.seat1 = myUid();
-            d.seat2 = BOB;
+            d.seat1 = seat == 0 ? myUid() : BOB;
+            d.seat2 = seat == 0 ? BOB : myUid();
             d.host = BOB;
             d.raceTo = raceTo;
             d.gameType = gameType;
             receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
             frames(2);
         }
-        startGame(5, true);
+        startGame(5, seat == 0);
         frames(2);
         useControls(DisplayOptions::CONTROL_TYPE_PC);
         MouseCtrl::gHelpCount = 2;
@@ -68,9 +68,11 @@ protected:
         sent();
     }
 
-    // The race and the game of the match; a derived fixture may set others before SetUp.
+    // The race and the game of the match, and my seat (Bob has the other; I break); a derived
+    // fixture may set others before SetUp.
     std::int32_t raceTo = 1;
     std::int32_t gameType = 0;
+    std::int32_t seat = 0;
 
 public:
     // What the table screen hands its view and the aiming widgets.

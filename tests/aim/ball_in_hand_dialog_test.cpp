@@ -34,6 +34,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,56 @@ INSTANTIATE_TEST_SUITE_P(At, BallInHandBesideADialog, ::testing::Values(BallInHa
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+// A press on a dialog stays off the table, but it is still a press outside an open store,
+// which closes the store as a press anywhere else does. Ball in hand, the set-up dialog and
+// the store open: a left press on the dialog where the store is not closes the store, and
+// leaves the cue ball where it lies with no placement sent. A press on the store keeps it open.
+class APressOnADialog : public BallInHandFixture {
+protected:
+    APressOnADialog() : BallInHandFixture(1920, 1080) {}
+};
+
+TEST_F(APressOnADialog, ClosesAnOpenStoreAndLeavesTheCueBall) {
+    ballInHandAfterBobsFoul();
+    ASSERT_TRUE(console().bBallInHand) << "Bob's foul gave no ball in hand";
+    ASSERT_EQ(cue().select, 0);
+    const kit::Rectangle gear = tableView().drawTable->options_spr->getChildAt(0)->getBounds(&stage());
+    press(gear.x + gear.width / 2, gear.y + gear.height / 2);
+    ASSERT_TRUE(game().tableSetupDlg && game().tableSetupDlg->visible()) << "the set-up dialog did not open";
+
+    CShop& shop = *game().shopDlg;
+    Program::clientShell->m_users->slot(0)->level = 99;  // every page open to him
+    for (bool open : {true, false}) {
+        SCOPED_TRACE(open ? "a press on the store" : "a press on the dialog");
+        shop.Show(true);
+        for (int i = 0; i < 600 && shop.pos_y != shop.pos_indent; ++i) frames(1);
+        ASSERT_EQ(shop.pos_y, shop.pos_indent) << "the store did not come to rest open";
+        const kit::DisplayObject& pressed = open ? static_cast<const kit::DisplayObject&>(shop) : *game().tableSetupDlg;
+        const kit::Rectangle d = pressed.getBounds(&stage());
+        std::optional<kit::Point> p;
+        for (double fy = 0.1; fy < 0.95 && !p; fy += 0.05)
+            for (double fx = 0.1; fx < 0.95 && !p; fx += 0.05) {
+                const kit::Point q{d.x + d.width * fx, d.y + d.height * fy};
+                // Off the store means outside all it spans, as the store itself judges a press.
+                const bool onStore = open ? pathAt(q).find("shop") != std::string::npos
+                                          : shop.hitTestPoint(q.x, q.y, false);
+                const bool onDialog = pathAt(q).find("tableSetupDlg") != std::string::npos;
+                if (open ? onStore && !onDialog : onDialog && !onStore) p = q;
+            }
+        ASSERT_TRUE(p) << "no point of it clear of the other";
+
+        const CVector lies = console().ball(0)->m_P;
+        sent();
+        press(p->x, p->y);
+        EXPECT_EQ(shop.bShow, open) << pathAt(*p);
+        EXPECT_EQ(console().ball(0)->m_P.x, lies.x) << "the press moved the cue ball";
+        EXPECT_EQ(console().ball(0)->m_P.y, lies.y) << "the press moved the cue ball";
+        EXPECT_EQ(countSent(proto::mSG_GAME_CUEBALL_SEND), 0) << "a placement left";
+        EXPECT_EQ(cue().select, 0) << "the press started an aim";
+    }
+    EXPECT_TRUE(game().tableSetupDlg->visible());
+}
 
 // The dialogs of the other areas that can lie over the table: each owner opens its own, and
 // a press on it, left or right, stays on it just the same. With the cue idle and the cue

@@ -6,12 +6,13 @@
 // back to him play as before.
 //
 // The hold ends with the server's word on the turn (its turn message, its time-up), with every
-// table reset (a rack's or a match's end) and with the next rest state. The
-// question itself belongs to its rack: when the match ends under it (Bob concedes, leaves or
-// drops) it closes, and nothing answered afterwards reaches the server or holds a later match.
+// table reset (a rack's or a match's end) and with the next rest state. The question itself
+// belongs to the turn it asked about: it closes when that turn runs out or its rack or match
+// ends under it (Bob concedes, stands, leaves or drops), and nothing answered afterwards
+// reaches the server or holds a later turn, rack or match.
 //
-// The test is the server: the local player (seat 0) breaks dry, Bob (seat 1) pushes, and the
-// local player is asked.
+// The test is the server: the local player (seat 0, or either seat where the test says so)
+// breaks dry, Bob pushes, and the local player is asked.
 #include "aim_fixture.h"
 
 #include "proto/GameMessages.h"
@@ -36,19 +37,19 @@ class PutInPlayAnswer : public AimFixture {
 protected:
     PutInPlayAnswer() { gameType = 1; }
 
-    // The server relays a shot's rest state: nothing potted, the cue ball met `contact` first
-    // and touched a cushion.
+    // The server relays the rest state of a shot from seat `shooter`: nothing potted, the cue
+    // ball met `contact` first and touched a cushion.
     void relay(std::int32_t shooter, std::int32_t contact, bool push = false) {
         if (push) receive(proto::mSG_GAME_PUSHSHOT_RECEIVE, fieldsOf(proto::OneNumber{TABLE}));
         console().ball(0)->m_hitCushion = 1;
-        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, shooter == kAnswerer ? 1 : 0, ++simEndIdx_, contact));
+        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 1, shooter == 0 ? 1 : 0, ++simEndIdx_, contact));
         frames(2);
     }
 
     // My dry break, then Bob's push: the question comes to me.
     void askedAfterBobsPush() {
-        relay(kAnswerer, 1);
-        relay(kPusher, 1, true);
+        relay(seat, 1);
+        relay(1 - seat, 1, true);
         ASSERT_TRUE(Program::commonCtrl->noticeDlg) << "the question was not asked";
         ASSERT_EQ(Program::commonCtrl->noticeDlg->text(), "Put Opponent In Play?");
     }
@@ -105,16 +106,8 @@ protected:
 
     // The game over the server sends when Bob gives the match up: mine, and my break next.
     GameOver bobGone(bool conceded) const {
-        GameOver g;
-        g.winSeat = kAnswerer;
+        GameOver g = overWithBob(kAnswerer, 1, 0, 1);
         g.conceded = conceded ? 1 : 0;
-        g.racksP1 = 1;
-        g.racksP2 = 0;
-        g.raceTo = 1;
-        g.rackIdx = 9;
-        g.turn1P = 1;
-        g.p1 = {myUid(), "Me"};
-        g.p2 = {BOB, "Bob"};
         return g;
     }
 
@@ -143,14 +136,24 @@ protected:
     std::vector<proto::GameStrikeSend> strikes_;  // those the last strikesTried saw leave
 };
 
-TEST_F(PutInPlayAnswer, AfterYesNoShotIsOfferedUntilTheServerHandsTheTurnOver) {
+// Either seat answers alike: Yes names the pusher's seat to the server and holds the shot
+// until the server's turn message; No sends nothing and the answerer plays on.
+class PutInPlayAnswerAtSeat : public PutInPlayAnswer, public ::testing::WithParamInterface<std::int32_t> {
+protected:
+    PutInPlayAnswerAtSeat() { seat = GetParam(); }
+    // The table record's turn flag, or a turn message's value, when `s` is to play.
+    static std::int32_t turn1P(std::int32_t s) { return s == 0 ? 1 : 0; }
+};
+
+TEST_P(PutInPlayAnswerAtSeat, AfterYesNoShotIsOfferedUntilTheServerHandsTheTurnOver) {
+    const std::int32_t bob = 1 - seat;
     askedAfterBobsPush();
     sent();
     answer(true);
     const auto turns = sentOf<proto::TableNumber>(proto::mSG_GAME_PLAYERTURN_SEND);
     ASSERT_EQ(turns.size(), 1u);
-    EXPECT_EQ(turns[0].value, 0) << "Yes hands the shot to seat 1";
-    EXPECT_TRUE(table().bTurn1P) << "the record keeps the turn until the server's word";
+    EXPECT_EQ(turns[0].value, turn1P(bob)) << "Yes hands the shot to Bob's seat";
+    EXPECT_EQ(table().bTurn1P, turn1P(seat) == 1) << "the record keeps the turn until the server's word";
 
     const int phase = cue().select;
     sent();
@@ -162,21 +165,24 @@ TEST_F(PutInPlayAnswer, AfterYesNoShotIsOfferedUntilTheServerHandsTheTurnOver) {
     EXPECT_EQ(strikesTried(), 0u) << "a strike left after Yes";
 
     // The server hands the turn to Bob; Bob plays a dry shot, and the turn is mine again.
-    receive(proto::mSG_GAME_PLAYERTURN_RECEIVE, fieldsOf(proto::TableNumber{TABLE, 0}));
+    receive(proto::mSG_GAME_PLAYERTURN_RECEIVE, fieldsOf(proto::TableNumber{TABLE, turn1P(bob)}));
     frames(2);
-    EXPECT_FALSE(table().bTurn1P);
+    EXPECT_EQ(table().bTurn1P, turn1P(bob) == 1);
     EXPECT_EQ(strikesTried(), 0u) << "Bob's shot, not mine";
-    relay(kPusher, 1);
+    relay(bob, 1);
     EXPECT_EQ(strikesTried(), 1u) << "the shot that came back was not offered";
 }
 
-TEST_F(PutInPlayAnswer, AfterNoTheAnswererPlaysOnAtOnce) {
+TEST_P(PutInPlayAnswerAtSeat, AfterNoTheAnswererPlaysOnAtOnce) {
     askedAfterBobsPush();
     sent();
     answer(false);
     EXPECT_TRUE(sentOf<proto::TableNumber>(proto::mSG_GAME_PLAYERTURN_SEND).empty());
     EXPECT_EQ(strikesTried(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seat, PutInPlayAnswerAtSeat, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) { return std::to_string(info.param); });
 
 // A server that never takes the answer still runs the shot clock: its time-up settles the
 // turn (Bob's, with ball in hand), and the hold goes with it. Bob's own clock then runs out
@@ -246,34 +252,43 @@ TEST_F(PutInPlayAnswer, ARackOrMatchEndedUnderTheAnswerEndsTheHold) {
     }
 }
 
-// Bob concedes, leaves or drops while the question is open: it closes with the match. Where
-// its Yes was, a click sends nothing; the next match (against Bob again, or Cat who takes the
-// seat) is not held: its break leaves at once, and the match plays to its end.
-TEST_F(PutInPlayAnswer, TheQuestionClosesWithTheMatchAndTheNextMatchPlays) {
+// Bob concedes, stands, leaves or drops while the question is open, or the server ends the
+// rack under it: it closes with its rack. Where its Yes was, a click sends nothing; the next
+// rack's or match's break (against Bob again, or Cat who takes the seat) is not held: it
+// leaves at once, and a next match plays to its end.
+TEST_F(PutInPlayAnswer, TheQuestionClosesWithItsRackAndTheNextBreakPlays) {
     struct Case {
         const char* name;
-        bool leaves, drops;
+        bool rackOnly, stands, exits, drops;
     };
-    for (const Case& c : {Case{"Bob concedes", false, false}, Case{"Bob leaves", true, false}, Case{"Bob drops", true, true}}) {
+    for (const Case& c : {Case{"the server ends the rack", true, false, false, false},
+                          Case{"Bob concedes", false, false, false, false}, Case{"Bob stands", false, true, false, false},
+                          Case{"Bob leaves", false, true, true, false}, Case{"Bob drops", false, true, true, true}}) {
         SCOPED_TRACE(c.name);
-        restart();
+        restart(c.rackOnly ? 2 : 1);
         askedAfterBobsPush();
         const kit::Rectangle yes = Program::commonCtrl->noticeDlg->_yes_btn->getBounds(&stage());
-        receive(proto::mSG_GAMEOVER_RECEIVE, bobGone(true).fields());
-        if (c.leaves) {
-            receive(proto::mSG_TABLE_STAND_RECEIVE, fieldsOf(proto::TableSeat{BOB, TABLE, kPusher}));
-            receive(proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{BOB, myUid()}));
-        }
+        GameOver over = bobGone(!c.rackOnly);
+        over.raceTo = c.rackOnly ? 2 : 1;
+        receive(proto::mSG_GAMEOVER_RECEIVE, over.fields());
+        if (c.stands) receive(proto::mSG_TABLE_STAND_RECEIVE, fieldsOf(proto::TableSeat{BOB, TABLE, kPusher}));
+        if (c.exits) receive(proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{BOB, myUid()}));
         if (c.drops) receive(proto::mSG_USER_LOGOUT, fieldsOf(proto::UserLogout{2, "Bob", BOB}));
         frames(2);
         closeThePopUp();
-        EXPECT_FALSE(Program::commonCtrl->noticeDlg) << "the question outlived its match";
+        EXPECT_FALSE(Program::commonCtrl->noticeDlg) << "the question outlived its rack";
         sent();
         press(yes.x + yes.width / 2, yes.y + yes.height / 2);
         EXPECT_EQ(sentIds(), std::vector<std::int32_t>{}) << "a click where Yes was sent something";
 
-        const std::string opponent = c.leaves ? CAT : BOB;
-        if (c.leaves) {
+        if (c.rackOnly) {
+            ASSERT_TRUE(ctx().tables->GameStarted(TABLE)) << "the match goes on";
+            ASSERT_TRUE(table().bTurn1P) << "I break the next rack";
+            EXPECT_EQ(strikesTried(), 1u) << "the next rack's break was held";
+            continue;
+        }
+        const std::string opponent = c.stands ? CAT : BOB;
+        if (c.stands) {
             receive(proto::mSG_TABLE_JOIN_RECEIVE, joinFields(CAT, TABLE, kPusher, myUid()));
             frames(2);
             ASSERT_EQ(table().seat2P_uid, CAT);
@@ -282,6 +297,62 @@ TEST_F(PutInPlayAnswer, TheQuestionClosesWithTheMatchAndTheNextMatchPlays) {
         frames(2);
         EXPECT_EQ(strikesTried(), 1u) << "the next match's break was held";
         playTheBreakAndWin(opponent);
+    }
+}
+
+// The question belongs to the turn it asked about. My clock runs out under it (the server's
+// time-up hands Bob the table), I shoot without answering it, or I leave the table: a Yes
+// clicked afterwards sends nothing and holds nothing, on Bob's turn or when the table comes
+// back to me, by Bob's own time-up or after his shot.
+TEST_F(PutInPlayAnswer, AYesAfterTheTurnMovedOnSendsNothing) {
+    struct Case {
+        const char* name;
+        enum { TimeUp, Shoot, Leave } how;
+        enum { OnBobsTurn, AfterBobsTimeUp, AfterBobsShot } clicked;
+    };
+    for (const Case& c : {Case{"my time-up, clicked on Bob's turn", Case::TimeUp, Case::OnBobsTurn},
+                          Case{"my time-up, clicked after Bob's time-up", Case::TimeUp, Case::AfterBobsTimeUp},
+                          Case{"my time-up, clicked after Bob's shot", Case::TimeUp, Case::AfterBobsShot},
+                          Case{"my shot, clicked after Bob's shot", Case::Shoot, Case::AfterBobsShot},
+                          Case{"I leave the table", Case::Leave, Case::OnBobsTurn}}) {
+        SCOPED_TRACE(c.name);
+        restart();
+        askedAfterBobsPush();
+        const kit::Rectangle yes = Program::commonCtrl->noticeDlg->_yes_btn->getBounds(&stage());
+        const auto clickYes = [&] {
+            sent();
+            press(yes.x + yes.width / 2, yes.y + yes.height / 2);
+            return sentIds();
+        };
+        if (c.how == Case::Leave) {
+            GameOver over = overWithBob(kPusher, 0, 1, 1);
+            over.conceded = 1;
+            receive(proto::mSG_GAMEOVER_RECEIVE, over.fields());
+            receive(proto::mSG_TABLE_STAND_RECEIVE, fieldsOf(proto::TableSeat{myUid(), TABLE, kAnswerer}));
+            receive(proto::mSG_TABLE_EXIT_RECEIVE, fieldsOf(proto::TableExit{myUid(), BOB}));
+            frames(2);
+            closeThePopUp();
+            EXPECT_FALSE(Program::commonCtrl->noticeDlg) << "the question outlived my leaving";
+            EXPECT_EQ(clickYes(), std::vector<std::int32_t>{}) << "a click where Yes was sent something";
+            continue;
+        }
+        if (c.how == Case::Shoot) {
+            ASSERT_EQ(strikesTried(), 1u) << "the question kept my shot";
+            relay(kAnswerer, 1);  // a dry shot: Bob's table
+        } else {
+            timeUp();
+        }
+        ASSERT_FALSE(table().bTurn1P) << "the turn did not pass to Bob";
+        if (c.clicked == Case::OnBobsTurn) {
+            EXPECT_EQ(clickYes(), std::vector<std::int32_t>{}) << "a click where Yes was sent something";
+        }
+        if (c.clicked == Case::AfterBobsShot)
+            relay(kPusher, -1);  // Bob's shot meets no ball: the table is mine, with ball in hand
+        else
+            timeUp();
+        ASSERT_TRUE(table().bTurn1P) << "the turn did not come back to me";
+        EXPECT_EQ(clickYes(), std::vector<std::int32_t>{}) << "a click where Yes was sent something on my next turn";
+        EXPECT_EQ(strikesTried(), 1u) << "my shot was held";
     }
 }
 

@@ -42,7 +42,6 @@ TEST_F(TableNeeds, AppAnswersEveryHookTheTableScreenCalls) {
         {"session.inAdminMode", bool(t.session.inAdminMode)},
         {"lobby.screen.tableScreenMade", bool(t.lobby.screen.tableScreenMade)},
         {"lobby.playerTableChanged", bool(t.lobby.playerTableChanged)},
-        {"lobby.playerHostMarkChanged", bool(t.lobby.playerHostMarkChanged)},
         {"lobby.playerRatingChanged", bool(t.lobby.playerRatingChanged)},
         {"lobby.playersFiguresChanged", bool(t.lobby.playersFiguresChanged)},
         {"lobby.tableSeatsChanged", bool(t.lobby.tableSeatsChanged)},

@@ -1,11 +1,13 @@
 // The tests' stop: the shared end() of a child process, whose status the running test judges;
 // and the sweep of the tests' work folders: a test's folder goes once the test has passed, and
-// stays, with the programs' logs in it, when it failed. Kept apart from ChildProcess.cpp so
+// stays, with the programs' logs in it, when it failed or BAIZE_KEEP_WORK is set (to read the
+// server's lines of a passing run). Kept apart from ChildProcess.cpp so
 // that the programs of their own that start children (the soak tool) link no test framework.
 #include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -33,7 +35,7 @@ class WorkFolderSweep : public testing::EmptyTestEventListener {
     // After the test's tear-down, which has stopped its programs.
     void OnTestEnd(const testing::TestInfo& test) override {
         const std::vector<std::filesystem::path> folders = takeTestFolders();
-        if (test.result()->Failed()) return;
+        if (test.result()->Failed() || std::getenv("BAIZE_KEEP_WORK")) return;
         for (const std::filesystem::path& folder : folders) {
             std::error_code ignored;
             std::filesystem::remove_all(folder, ignored);

@@ -83,7 +83,6 @@ inline TableLobbyNeeds programLobbyForTable() {
     TableLobbyNeeds n;
     n.screen = programScreenEvents([]() -> TableScreenEvents& { return programsTableLobby().screen; });
     n.playerTableChanged = toProgram(programsTableLobby, &N::playerTableChanged);
-    n.playerHostMarkChanged = toProgram(programsTableLobby, &N::playerHostMarkChanged);
     n.playerRatingChanged = toProgram(programsTableLobby, &N::playerRatingChanged);
     n.playersFiguresChanged = toProgram(programsTableLobby, &N::playersFiguresChanged);
     n.tableSeatsChanged = toProgram(programsTableLobby, &N::tableSeatsChanged);

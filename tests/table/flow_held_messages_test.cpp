@@ -40,6 +40,13 @@ using BallAt = std::tuple<double, double, std::int32_t>;
 
 class FlowHeldMessages : public FlowFixture {
 protected:
+    // The names of the standing lines from chat line `from` on, in their order.
+    std::vector<std::string> standingNames(std::size_t from = 0) const {
+        std::vector<std::string> names;
+        for (const std::string& line : standingLines(from)) names.push_back(line.substr(0, line.find(" -> ")));
+        return names;
+    }
+
     // A strike relayed from where the cue ball lies now, towards the lowest ball still on the
     // table, at `power`.
     Bytes strikeNow(float power) const {
@@ -217,15 +224,7 @@ namespace {
 // replays that shot. He stands only after it: this client reports the shot's rest state, and
 // its result names both players, before the seat shows free.
 TEST_F(FlowHeldMessages, AnOpponentWhoLeavesDuringTheLastShotStandsAfterItAndItsResult) {
-    GameOver over;
-    over.winSeat = 1;
-    over.racksP1 = 0;
-    over.racksP2 = 1;
-    over.raceTo = 1;
-    over.rackIdx = 9;
-    over.turn1P = 0;
-    over.p1 = {myUid(), "Me"};
-    over.p2 = {BOB, "Bob"};
+    const GameOver over = overWithBob(1, 0, 1, 1);
     breakTheRack();
     frames(2);
     receive(proto::mSG_GAMEOVER_RECEIVE, over.fields());
@@ -234,10 +233,7 @@ TEST_F(FlowHeldMessages, AnOpponentWhoLeavesDuringTheLastShotStandsAfterItAndIts
     EXPECT_EQ(table().seat2P_uid, BOB) << "he is still a player of the shot being replayed";
     framesUntilSettled();
     EXPECT_EQ(reports().size(), 1u) << "the shot's rest state was not reported";
-    std::vector<std::string> standings;
-    for (const std::string& line : chat())
-        if (line.find(" -> Rating: ") != std::string::npos) standings.push_back(line.substr(0, line.find(" -> ")));
-    EXPECT_EQ(standings, (std::vector<std::string>{"Bob", "Me"})) << "the winner first";
+    EXPECT_EQ(standingNames(), (std::vector<std::string>{"Bob", "Me"})) << "the winner first";
     EXPECT_EQ(table().seat2P_uid, std::nullopt) << "the stand was never applied";
     EXPECT_EQ(table().seat1P_uid, myUid());
 }
@@ -255,16 +251,8 @@ class FlowHeldLeave : public FlowHeldMessages, public ::testing::WithParamInterf
 
 TEST_P(FlowHeldLeave, ADroppedOpponentsExitAndLogoutWaitForTheHeldGameOver) {
     const bool duringTheShot = GetParam();
-    GameOver over;
-    over.winSeat = 0;
+    GameOver over = overWithBob(0, 1, 0, 1);
     over.conceded = 1;
-    over.racksP1 = 1;
-    over.racksP2 = 0;
-    over.raceTo = 1;
-    over.rackIdx = 9;
-    over.turn1P = 1;
-    over.p1 = {myUid(), "Me"};
-    over.p2 = {BOB, "Bob"};
     breakTheRack();
     if (duringTheShot) frames(2);
     else framesUntilSettled();
@@ -279,11 +267,7 @@ TEST_P(FlowHeldLeave, ADroppedOpponentsExitAndLogoutWaitForTheHeldGameOver) {
         EXPECT_NE(users.GetUserIdxFromUID(BOB), -1) << "his record went before the game over was applied";
     }
     framesUntilSettled();
-    std::vector<std::string> standings;
-    const std::vector<std::string> lines = chat();
-    for (std::size_t i = before; i < lines.size(); ++i)
-        if (lines[i].find(" -> Rating: ") != std::string::npos) standings.push_back(lines[i].substr(0, lines[i].find(" -> ")));
-    EXPECT_EQ(standings, (std::vector<std::string>{"Me", "Bob"}));
+    EXPECT_EQ(standingNames(before), (std::vector<std::string>{"Me", "Bob"}));
     EXPECT_EQ(table().seat2P_uid, std::nullopt) << "the stand was never applied";
     EXPECT_EQ(users.GetUserIdxFromUID(BOB), -1) << "the logout was never applied";
 }
@@ -316,12 +300,7 @@ TEST_F(FlowHeldMessages, AHeldGameOverDoesNotSetTheCashBackBehindARecordThatCame
     record(bob, 1200, 975);
     frames(2);
 
-    GameOver rack;
-    rack.winSeat = 0;
-    rack.racksP1 = 1;
-    rack.racksP2 = 0;
-    rack.raceTo = 2;
-    rack.rackIdx = 9;
+    GameOver rack = overWithBob(0, 1, 0, 2);
     rack.p1 = {myUid(), "Me", 1210, 975};
     rack.p2 = {BOB, "Bob", 1190, 975};
     receive(proto::mSG_GAMEOVER_RECEIVE, rack.fields());
@@ -344,11 +323,7 @@ TEST_F(FlowHeldMessages, AHeldGameOverDoesNotSetTheCashBackBehindARecordThatCame
     const std::size_t from = chat().size();
     receive(proto::mSG_GAMEOVER_RECEIVE, match.fields());
     framesUntilSettled();
-    std::vector<std::string> standings;
-    const std::vector<std::string> lines = chat();
-    for (std::size_t i = from; i < lines.size(); ++i)
-        if (lines[i].find(" -> Rating: ") != std::string::npos) standings.push_back(lines[i]);
-    EXPECT_EQ(standings, (std::vector<std::string>{
+    EXPECT_EQ(standingLines(from), (std::vector<std::string>{
                              "Me -> Rating: 1220 & vCash: $10.25 (+10 pts, +$0.25)|994400",
                              "Bob -> Rating: 1180 & vCash: $9.75 (-10 pts, +-$0.25)|994400",
                          }));
@@ -395,12 +370,8 @@ TEST_P(FlowHeldLeaverRoad, EachMoveAppliesToTheTableItWasSentFor) {
     ASSERT_TRUE(game().ShotRunning());
     ASSERT_EQ(row(CAT).value_or(CPlayerListRow{}).tableIdx, TABLE);
 
-    GameOver match;
-    match.winSeat = 0;
+    GameOver match = overWithBob(0, 1, 0, 1);
     match.conceded = 1;
-    match.racksP1 = 1;
-    match.raceTo = 1;
-    match.rackIdx = 9;
     match.p1 = {myUid(), "Me", 1210, 5025};
     match.p2 = {BOB, "Bob", 1190, 4975};
     proto::UserRecord bought = recordWithCash(users.users[static_cast<std::size_t>(users.GetUserIdxFromUID(BOB))], 1975);
@@ -429,15 +400,12 @@ TEST_P(FlowHeldLeaverRoad, EachMoveAppliesToTheTableItWasSentFor) {
         SCOPED_TRACE(uid);
         ASSERT_TRUE(row(uid)) << "a player at the table left the list";
         EXPECT_EQ(row(uid)->tableIdx, TABLE) << "a player at the table is listed elsewhere";
+        EXPECT_EQ(list().TableText(uid), uid == myUid() ? "tbl 5*" : "tbl 5") << "the host mark of the exit's host";
         EXPECT_EQ(users.TableIdx(uid), TABLE);
     }
     EXPECT_EQ(table().host_uid, myUid()) << "this table's host is the one the leaver's exit named";
     EXPECT_EQ(table(ELSEWHERE).host_uid, std::nullopt) << "the other table's host came from this table's exit";
-    std::vector<std::string> standings;
-    const std::vector<std::string> lines = chat();
-    for (std::size_t i = from; i < lines.size(); ++i)
-        if (lines[i].find(" -> Rating: ") != std::string::npos) standings.push_back(lines[i]);
-    EXPECT_EQ(standings, (std::vector<std::string>{
+    EXPECT_EQ(standingLines(from), (std::vector<std::string>{
                              "Me -> Rating: 1210 & vCash: $50.25 (+10 pts, +$0.25)|994400",
                              "Bob -> Rating: 1190 & vCash: $49.75 (-10 pts, +-$0.25)|994400",
                          }));

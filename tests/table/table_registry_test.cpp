@@ -19,6 +19,7 @@
 #include "table/CGameCtrl.h"
 #include "table/CShotTimer.h"
 #include "table/CTableCtrl.h"
+#include "table/TableLobbyNeeds.h"
 #include "lobby/CGameSerach.h"
 #include "lobby/playerList/CPlayerList.h"
 #include "money/CBet.h"
@@ -538,6 +539,14 @@ TEST_F(TableRegistryScreen, ResetBetPutsMyPanelBackToTenCents) {
     EXPECT_EQ(bet().betAgreed, 10);
 }
 
+// A host change comes to the lobby with the table's seats (a table's details) or a player's
+// move (a join, an exit), never alone: the list reads its host marks from the registry then.
+void hostChanged(TableContext& c, int table, const std::optional<std::string>& host) {
+    c.tables->UpdateHost(table, host);
+    const CTable& t = *c.tables->GetTable(table);
+    c.lobby.tableSeatsChanged(table, t.seat1P_uid, t.seat2P_uid);
+}
+
 // The player list marks the host with "*": when the host changes, the previous host's row
 // loses the mark and the new host's row gains it.
 TEST_F(TableRegistryScreen, HostChangeMovesThePlayerListsHostMark) {
@@ -545,13 +554,13 @@ TEST_F(TableRegistryScreen, HostChangeMovesThePlayerListsHostMark) {
     CPlayerList& list = *Program::commonCtrl->playerList;
     list.Add("ann", 1, "Ann", 1200, 0, 1, "male", 6);
     list.Add("bob", 2, "Bob", 1200, 0, 1, "male", 6);
-    reg->UpdateHost(6, "ann");
+    hostChanged(ctx(), 6, "ann");
     EXPECT_EQ(list.TableText("ann"), "tbl 7*");
-    reg->UpdateHost(6, "bob");
+    hostChanged(ctx(), 6, "bob");
     EXPECT_EQ(table(6).host_uid, "bob");
     EXPECT_EQ(list.TableText("ann"), "tbl 7");
     EXPECT_EQ(list.TableText("bob"), "tbl 7*");
-    reg->UpdateHost(6, std::nullopt);
+    hostChanged(ctx(), 6, std::nullopt);
     EXPECT_EQ(list.TableText("bob"), "tbl 7");
     EXPECT_FALSE(table(6).host_uid);
 }
@@ -564,10 +573,10 @@ TEST_F(TableRegistryScreen, AHostChangeLeavesTheRowsOfPlayersAtOtherTablesWhereT
     list.Add("ann", 1, "Ann", 1200, 0, 1, "male", 2);
     list.Add("bob", 2, "Bob", 1200, 0, 1, "male", 6);
     table(6).host_uid = "ann";
-    reg->UpdateHost(6, "bob");
+    hostChanged(ctx(), 6, "bob");
     EXPECT_EQ(list.TableText("ann"), "tbl 3") << "the previous host's row followed the table he left";
     EXPECT_EQ(list.TableText("bob"), "tbl 7*");
-    reg->UpdateHost(6, "ann");
+    hostChanged(ctx(), 6, "ann");
     EXPECT_EQ(list.TableText("ann"), "tbl 3") << "the next host's row was moved to a table he is not at";
     EXPECT_EQ(list.TableText("bob"), "tbl 7");
 }

@@ -248,10 +248,7 @@ bool CPlayerList::Add(const std::string& uid, int idx, const std::string& name, 
         tracePlayerList("Add", "every one of " + std::to_string(m_max) + " rows is taken; " + uid + " not listed");
         return false;
     }
-    bool host = false;
-    if (const CTableCtrl* tables = context.tables.get(); tableIdx != -1 && tables)
-        if (const CTable* t = tables->GetTable(tableIdx)) host = t->host_uid && *t->host_uid == uid;
-    auto row = std::make_shared<CPlayerListObj>(this, idx, uid, name, rating, vcash, sex, tableIdx, host, level,
+    auto row = std::make_shared<CPlayerListObj>(this, idx, uid, name, rating, vcash, sex, tableIdx, Hosts(uid, tableIdx), level,
                                                 objWidth, objHeight, bLoadTest);
     row->setVisible(false);
     *free = row;
@@ -351,19 +348,37 @@ void CPlayerList::UpdateLevel(const std::string& uid) {
 
 // The host mark comes from the table registry, so the text is right whichever of the host
 // update and the join arrives first.
-void CPlayerList::UpdateTable(const std::string& uid, int tableIdx) {
-    if (CPlayerListObj* row = Row(GetIdxFromUID(uid))) {
-        bool host = false;
-        if (const CTableCtrl* tables = context.tables.get(); tableIdx != -1 && tables)
-            if (const CTable* t = tables->GetTable(tableIdx)) host = t->host_uid && *t->host_uid == uid;
-        row->UpdateTableText(tableIdx, host);
-    }
-    bUpdate = true;
-    if (auto* panel = dynamic_cast<CPlayerListTable*>(context.widgets.playerListTable.get())) panel->UpdatePlayerList();
+bool CPlayerList::Hosts(const std::string& uid, int tableIdx) const {
+    const CTableCtrl* tables = context.tables.get();
+    const CTable* t = tables && tableIdx != -1 ? tables->GetTable(tableIdx) : nullptr;
+    return t && t->host_uid && *t->host_uid == uid;
 }
 
-void CPlayerList::UpdateHostMark(const std::string& uid) {
-    if (const CPlayerListObj* row = Row(GetIdxFromUID(uid))) UpdateTable(uid, row->m_tableIdx);
+void CPlayerList::UpdateTable(const std::string& uid, int tableIdx) {
+    if (CPlayerListObj* row = Row(GetIdxFromUID(uid))) row->UpdateTableText(tableIdx, Hosts(uid, tableIdx));
+    MarkHosts();
+    ListChanged();
+}
+
+void CPlayerList::ShowHostMarks() {
+    if (MarkHosts()) ListChanged();
+}
+
+bool CPlayerList::MarkHosts() {
+    bool changed = false;
+    for (const auto& row : obj) {
+        if (!row || row->m_tableIdx == -1) continue;
+        const bool host = Hosts(row->m_uid, row->m_tableIdx);
+        if (host == row->m_bIsHost) continue;
+        row->UpdateTableText(row->m_tableIdx, host);
+        changed = true;
+    }
+    return changed;
+}
+
+void CPlayerList::ListChanged() {
+    bUpdate = true;
+    if (auto* panel = dynamic_cast<CPlayerListTable*>(context.widgets.playerListTable.get())) panel->UpdatePlayerList();
 }
 
 void CPlayerList::SetBasicView(bool b) {

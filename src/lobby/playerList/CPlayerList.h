@@ -71,9 +71,12 @@ public:
     void UpdateImageFromAsset(const std::string& uid, const std::string& path);
     void UpdateRating(const std::string& uid);
     void UpdateLevel(const std::string& uid);
+    // The player's row at that table (-1: the lobby); every row's host mark then shows afresh.
     void UpdateTable(const std::string& uid, int tableIdx);
-    // The host mark of the player's row, for the table the row shows.
-    void UpdateHostMark(const std::string& uid);
+    // Each row's host mark as the table registry names the host of the table the row shows,
+    // whoever's move or which table's record changed it: a host change always comes with a
+    // move or a table's seats, and the rows of players who went on elsewhere keep their table.
+    void ShowHostMarks();
     void SetSortType(int type);
     void SetBasicView(bool b);
     void SetUpdate(bool b) { bUpdate = b; }
@@ -126,6 +129,12 @@ public:
     bool bVertical = true;
 
 private:
+    // Whether the registry names the player host of that table.
+    bool Hosts(const std::string& uid, int tableIdx) const;
+    // Sets each row's host mark from the registry; whether any changed.
+    bool MarkHosts();
+    // The list steps again, and the table players panel shows its rows afresh.
+    void ListChanged();
     void DrawBar();
     void ShowRow(const std::shared_ptr<CPlayerListObj>& row, bool on);
     void RemoveRows(const std::function<bool(const CPlayerListObj&)>& which);

@@ -220,6 +220,29 @@ bool FlowFixture::chatHas(const std::string& line) const {
     return false;
 }
 
+std::vector<std::string> FlowFixture::standingLines(std::size_t from) const {
+    const std::vector<std::string> lines = chat();
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < lines.size(); ++i)
+        if (lines[i].find(" -> Rating: ") != std::string::npos) out.push_back(lines[i]);
+    return out;
+}
+
+GameOver FlowFixture::overWithBob(std::int32_t winSeat, std::int32_t racksP1, std::int32_t racksP2,
+                                  std::int32_t raceTo) const {
+    GameOver g;
+    g.table = TABLE;
+    g.winSeat = winSeat;
+    g.racksP1 = racksP1;
+    g.racksP2 = racksP2;
+    g.raceTo = raceTo;
+    g.rackIdx = 9;
+    g.turn1P = winSeat == 0 ? 1 : 0;
+    g.p1 = {myUid(), "Me"};
+    g.p2 = {BOB, "Bob"};
+    return g;
+}
+
 void FlowFixture::makeTableReady() {
     // The 3D view reports its context within a few frames of reaching the stage; a backend
     // without one would hold the own join for ever, as the real client does.

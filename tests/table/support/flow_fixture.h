@@ -136,6 +136,11 @@ protected:
     // The chat lines as "text|colour", every line since the start.
     std::vector<std::string> chat() const;
     bool chatHas(const std::string& line) const;
+    // The match's standing lines ("Me -> Rating: ..."), from chat line `from` on.
+    std::vector<std::string> standingLines(std::size_t from = 0) const;
+    // A game over at this table between me (seat 0, "Me") and Bob (seat 1, "Bob"): `winSeat`
+    // wins at racksP1 : racksP2 in a race to `raceTo`, and breaks rack 9 next.
+    GameOver overWithBob(std::int32_t winSeat, std::int32_t racksP1, std::int32_t racksP2, std::int32_t raceTo) const;
 
     // -- scenarios -----------------------------------------------------------------------------
     // The client started afresh, its window then resized to width x height as a player would
