@@ -307,6 +307,8 @@ void CCommonCtrl::MouseDown() {
 void CCommonCtrl::DialogPressed() {
     double x = 0, y = 0;
     pointer(x, y);
+    // The dialog keeps the press from the table, not from what a press anywhere closes.
+    if (myTableIdx != -1 && !pointerOverPlayerList() && Program::gameCtrl) Program::gameCtrl->PlayerListDownSize();
     hideShopOutside(x, y);
 }
 

@@ -19,6 +19,7 @@
 #include "lobby/CLobbyCtrl.h"
 #include "lobby/InviteBonus.h"
 #include "lobby/Rankings.h"
+#include "lobby/playerList/CPlayerList.h"
 #include "money/CAvatarChanger.h"
 #include "money/CBetCtrl.h"
 #include "money/CBetSetDlg.h"
@@ -202,6 +203,30 @@ TEST_F(APressOnADialog, ClosesAnOpenStoreAndLeavesTheCueBall) {
         EXPECT_EQ(cue().select, 0) << "the press started an aim";
     }
     EXPECT_TRUE(game().tableSetupDlg->visible());
+}
+
+TEST_F(APressOnADialog, MakesALargePlayerListSmallAgain) {
+    ballInHandAfterBobsFoul();
+    const kit::Rectangle gear = tableView().drawTable->options_spr->getChildAt(0)->getBounds(&stage());
+    press(gear.x + gear.width / 2, gear.y + gear.height / 2);
+    ASSERT_TRUE(game().tableSetupDlg && game().tableSetupDlg->visible()) << "the set-up dialog did not open";
+    const kit::Rectangle icon = game().upsize_spr->getBounds(&stage());
+    press(icon.x + icon.width / 2, icon.y + icon.height / 2);
+    ASSERT_TRUE(game().bUpSized) << "the size icon did not make the list large";
+
+    const kit::Rectangle d = game().tableSetupDlg->getBounds(&stage());
+    const kit::Rectangle list = Program::commonCtrl->playerList->getBounds(&stage());
+    std::optional<kit::Point> p;
+    for (double fy = 0.1; fy < 0.95 && !p; fy += 0.05)
+        for (double fx = 0.1; fx < 0.95 && !p; fx += 0.05) {
+            const kit::Point q{d.x + d.width * fx, d.y + d.height * fy};
+            if (onTheDialog(q) && !list.contains(q.x, q.y)) p = q;
+        }
+    ASSERT_TRUE(p) << "no point of the dialog clear of the list";
+    press(p->x, p->y);
+    EXPECT_FALSE(game().bUpSized) << "a press off the list left it large: " << pathAt(*p);
+    EXPECT_TRUE(game().tableSetupDlg->visible());
+    EXPECT_EQ(cue().select, 0) << "the press started an aim";
 }
 
 // The dialogs of the other areas that can lie over the table: each owner opens its own, and
