@@ -639,6 +639,7 @@ void CCommonCtrl::Connected() {
 
 void CCommonCtrl::Lost(bool hadSession) {
     const bool inLobby = Program::local.InLobby();
+    if (!inLobby) CloseTableDialogs();
     if (inLobby && !hadSession) {
         DestroyConnectStatus();
         CreateGatewayLayer(true);
@@ -647,6 +648,19 @@ void CCommonCtrl::Lost(bool hadSession) {
     if (inLobby) DestroyConnectStatus();
     CreateDisconnectCtrl();
     DisconnectCtrlConnect(false);
+}
+
+void CCommonCtrl::CloseTableDialogs() {
+    dialogs_->DestroyNoticeDlg();
+    dialogs_->DestroyJoinTableDlg();
+    dialogs_->DestroyExitTableDlg();
+    dialogs_->DestroyHelpDlg();
+    money().DestroyProposeBetDlg();
+    CGameCtrl* game = Program::gameCtrl.get();
+    if (!game) return;
+    game->ShowSetupDlg(false);
+    if (game->betDlg) game->betDlg->DestroyBetSetDlg();
+    if (game->shopDlg && game->shopDlg->bShow) game->shopDlg->Show(false);
 }
 
 void CCommonCtrl::LoginAnswered(bool) {

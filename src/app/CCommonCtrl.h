@@ -236,7 +236,8 @@ public:
     // connection is back and takes it down. A close before any login in the lobby has no session
     // to go back to: the lobby-selection window; otherwise the cover whose click logs in again
     // (not the lobby-selection window, which without the server's page is empty and leads
-    // nowhere). A login answered clears the status and takes the overlay down.
+    // nowhere); at a table the table's dialogs close first. A login answered clears the status
+    // and takes the overlay down.
     void Connecting(const std::string& status) override;
     void Connected() override;
     void Lost(bool hadSession) override;
@@ -252,6 +253,11 @@ public:
     bool connectRetryDue = false;                     // the attempt failed; ask again at the next tick
     // The way back failed with no attempt running: the cover again, for another click.
     void CoverAgain();
+    // Closes every question and dialog of the local player's table: the notice (the rules'
+    // questions among them), the sit and exit questions, the help, the set-up dialog, the bet
+    // offer, the bet amount dialog and the store. A connection lost at a table closes them:
+    // nothing they would send reaches that table any more, and the way back leads to the lobby.
+    void CloseTableDialogs();
 
     // ---- the table flow's dialogs and panels ----------------------------------------------
     // The notice, the join or sit question, the exit question and the help are the table

@@ -1,6 +1,8 @@
 #pragma once
 // KitSocketLink: MySocket's stream over a real TCP connection (kit::Socket: non-blocking,
-// Nagle off, events in the network phase).
+// Nagle off, events in the network phase). A server that vanishes is a closed one once nothing
+// has been heard from it for the socket's silence limit (30 s), so the lost-connection cover
+// shows for it as for any close.
 #include "comms/SocketLink.h"
 #include "kit/Socket.h"
 

@@ -19,6 +19,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -42,6 +43,9 @@ std::string errnoText(int err) { return std::strerror(err); }
 constexpr std::size_t MAX_READ_PER_POLL = 1 << 20;
 // Host names longer than DNS allows are refused before any lookup.
 constexpr std::size_t MAX_HOST_LENGTH = 253;
+// Probes before the kernel would give up by itself: with the first after a third of the silence
+// limit and the rest a sixth apart, the last leaves the peer a sixth of the limit to answer.
+constexpr int KEEPALIVE_PROBES = 4;
 
 } // namespace
 
@@ -174,6 +178,7 @@ void Socket::startNextAddress() {
         // The protocol sends many small messages whose latency matters more than packing.
         int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        silenceWatched_ = watchForSilence(fd);
         int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&a.storage), a.length);
         if (rc == 0 || errno == EINPROGRESS) {
             // Even an immediate success is announced by poll(): events belong to the network phase.
@@ -217,6 +222,38 @@ void Socket::close() {
 }
 
 bool Socket::timedOut() const { return socketSteadyMs() - startedMs_ >= timeoutMs_; }
+
+bool Socket::watchForSilence(int fd) const {
+    // The kernel counts keep-alive times in whole seconds, at least one.
+    const int idle = std::max(1, silenceLimitMs_ / 3000);
+    const int interval = std::max(1, silenceLimitMs_ / 6000);
+    const int probes = KEEPALIVE_PROBES;
+    const unsigned userTimeout = static_cast<unsigned>(silenceLimitMs_);
+    const int one = 1;
+    const auto set = [fd](int level, int option, const auto& value, const char* name) {
+        if (::setsockopt(fd, level, option, &value, sizeof value) == 0) return true;
+        KIT_TRACE("Socket", "watchForSilence", std::string(name) + " refused: " + errnoText(errno));
+        return false;
+    };
+    // Without probes an idle peer that is still there is silent too: no watch then.
+    const bool probed = set(SOL_SOCKET, SO_KEEPALIVE, one, "SO_KEEPALIVE") &&
+                        set(IPPROTO_TCP, TCP_KEEPIDLE, idle, "TCP_KEEPIDLE") &&
+                        set(IPPROTO_TCP, TCP_KEEPINTVL, interval, "TCP_KEEPINTVL") &&
+                        set(IPPROTO_TCP, TCP_KEEPCNT, probes, "TCP_KEEPCNT");
+    set(IPPROTO_TCP, TCP_USER_TIMEOUT, userTimeout, "TCP_USER_TIMEOUT");
+    return probed;
+}
+
+bool Socket::silentTooLong() const {
+    if (!silenceWatched_) return false;
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return false;
+    // Milliseconds since the last data and since the last acknowledgement (an answered probe is
+    // one): the later of the two is the last thing heard.
+    const std::uint32_t heard = std::min(info.tcpi_last_data_recv, info.tcpi_last_ack_recv);
+    return heard >= static_cast<std::uint32_t>(silenceLimitMs_);
+}
 
 // -- 3. the per-poll step -------------------------------------------------------------------------
 
@@ -288,6 +325,11 @@ void Socket::poll() {
     sendPending();
     std::size_t received = 0;
     bool open = receive(received) && !peerGone_;
+    if (open && silentTooLong()) {
+        KIT_TRACE("Socket", "close", "nothing heard from " + host_ + ":" + std::to_string(port_) + " for " +
+                                         std::to_string(silenceLimitMs_ / 1000) + " s; the peer or the link is gone");
+        open = false;
+    }
     if (received > 0) {
         ProgressEvent e(ProgressEvent::SOCKET_DATA);
         e.bytesLoaded = static_cast<double>(received);

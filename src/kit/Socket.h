@@ -4,7 +4,7 @@
 // Events, each at most once per poll and only in the network phase, in this order:
 //   "connect"     (Event)          the connection is up;
 //   "socketData"  (ProgressEvent)  new bytes arrived (bytesLoaded: how many);
-//   "close"       (Event)          the peer ended an established connection;
+//   "close"       (Event)          the peer ended an established connection, or fell silent;
 //   "ioError"     (IOErrorEvent)   refusal, lookup failure, a bad port or the connect timeout.
 // close() ends the connection quietly. Bytes already received stay readable after "close".
 //
@@ -15,6 +15,15 @@
 // The connect timeout runs on the steady clock, not kit time: it guards against a real
 // network that does not answer, and a headless run that steps its manual clock quickly
 // must not time out a loopback connection the kernel has simply not completed yet.
+//
+// A peer whose machine or link vanishes sends neither a close nor a reset. So an established
+// connection from which nothing at all is heard (no data, no acknowledgement of what was sent,
+// no answer to a keep-alive probe) for the silence limit ends as if the peer had closed it:
+// "close". The kernel probes a connection idle for a third of the limit, so an idle peer that
+// is still there is heard well within it, and its send time-out (TCP_USER_TIMEOUT) is the limit
+// too. The limit counts from the last thing heard, as the kernel records it, whatever was sent
+// since: a send into the silence does not put the end off. Like the connect timeout it runs on
+// real time, not kit time.
 //
 // Numeric hosts connect at once; names are looked up on a short-lived worker thread whose
 // answer is picked up by poll(), so a slow resolver never stalls a frame. Each address the
@@ -34,6 +43,7 @@ namespace kit {
 class Socket : public EventDispatcher {
 public:
     static constexpr int DEFAULT_TIMEOUT_MS = 20000;
+    static constexpr int DEFAULT_SILENCE_LIMIT_MS = 30000;
 
     Socket();
     ~Socket() override;
@@ -47,6 +57,10 @@ public:
     bool connected() const { return state_ == State::Connected; }
     int timeout() const { return timeoutMs_; }
     void setTimeout(int ms) { timeoutMs_ = ms > 0 ? ms : DEFAULT_TIMEOUT_MS; }
+    // How long an established connection may stay silent; set it before connect(). Under a
+    // second: the default.
+    int silenceLimit() const { return silenceLimitMs_; }
+    void setSilenceLimit(int ms) { silenceLimitMs_ = ms >= 1000 ? ms : DEFAULT_SILENCE_LIMIT_MS; }
 
     Endian endian() const { return input_.endian(); }
     void setEndian(Endian e) { input_.setEndian(e); output_.setEndian(e); }
@@ -94,11 +108,18 @@ private:
     void sendPending();
     bool receive(std::size_t& received); // false when the peer ended the connection
     bool timedOut() const;
+    // Keep-alive probes and the send time-out for the connection on `fd`, after the limit;
+    // false when the kernel would not probe it.
+    bool watchForSilence(int fd) const;
+    // Nothing heard on the established connection for the silence limit.
+    bool silentTooLong() const;
     bool dispatchAndCheck(Event& e);     // false when a handler closed or reconnected
 
     State state_ = State::Idle;
     int fd_ = -1;
     int timeoutMs_ = DEFAULT_TIMEOUT_MS;
+    int silenceLimitMs_ = DEFAULT_SILENCE_LIMIT_MS;
+    bool silenceWatched_ = false;        // the connection is probed, so silence means gone
     std::string host_;
     int port_ = 0;
     std::int64_t startedMs_ = 0;         // steady clock, when connect() was called

@@ -77,8 +77,9 @@ void CDisconnectCtrl::OnStage(kit::Event&) { DrawCover(); }
 void CDisconnectCtrl::DrawCover() {
     kit::Stage* s = stage();
     if (!s) return;
-    // The window, where every click the player can make lands. (The extent of what is on the
-    // stage reached past it, and grew with each resize by the cover's own last size.)
+    // The cover spans the window, where every click the player can make lands: measured from
+    // the stage's size, never from the extent of what lies on the stage, which the cover itself
+    // would widen.
     const double w = s->stageWidth(), h = s->stageHeight();
     if (w == coverWidth_ && h == coverHeight_) return;
     coverWidth_ = w;

@@ -10,6 +10,7 @@
 #include "app/Program.h"
 #include "base/Settings.h"
 #include "chat/CMessageCtrl.h"
+#include "comms/CConnectCtrl.h"
 #include "comms/MySocket.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
@@ -140,6 +141,7 @@ void FlowFixture::practiceDetails(std::int32_t practice) {
 }
 
 void FlowFixture::TearDown() {
+    CConnectCtrl::socketFactory = {};
     Program::clientSocket.reset();
     link_.reset();
     ShellFixture::TearDown();
@@ -148,6 +150,31 @@ void FlowFixture::TearDown() {
 std::int32_t FlowFixture::code() { return ctx().shell->mSG_CODE; }
 
 void FlowFixture::serverClosesConnection() { link_->peerClose(); }
+
+void FlowFixture::wayBack() {
+    ASSERT_TRUE(Program::commonCtrl->mDisconnectCtrl) << "no lost-connection cover to click";
+    // Where the connection control makes its socket afresh, it makes it over the same link.
+    const std::shared_ptr<MemoryLink> link = link_;
+    CConnectCtrl::socketFactory = [link](const std::string& host, int port) { return MySocket::create(link, host, port); };
+    const int asked = link_->connects;
+    pressAt({stage().stageWidth() / 2.0, stage().stageHeight() / 2.0});
+    release();
+    ASSERT_EQ(link_->connects, asked + 1) << "the cover's click asked for no connection";
+    link_->accept();
+    frames(2);
+    proto::LoginResult answer;
+    answer.idx = 1;
+    answer.name = "Me";
+    answer.uid = myUid();
+    answer.rating = 1200;
+    answer.vcash = 5000;
+    answer.level = 1;
+    answer.inventory = 0x10001;
+    answer.lobbyName = "Lobby";
+    receive(proto::mSG_LOGIN_RESULT, fieldsOf(answer));
+    frames(3);
+    ASSERT_TRUE(ctx().shell->bLoggedIn) << "the login's answer was not taken";
+}
 
 void FlowFixture::receive(std::int32_t id, const Bytes& fields) { receive(id, fields, code()); }
 

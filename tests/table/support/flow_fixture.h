@@ -118,6 +118,11 @@ protected:
 
     // The server ends the connection, as a server that goes away does.
     void serverClosesConnection();
+    // The way back from a lost connection: the player clicks the cover, the connection it asks
+    // for is taken and the server answers the login as it answers a guest who comes back (his
+    // uid and name); frames after each step apply it. Fails the test where the cover is missing
+    // or the click asked for no connection.
+    void wayBack();
 
     // The payloads the client sent since the last call (the send queue drained first).
     std::vector<Bytes> sent();
