@@ -119,7 +119,7 @@ TEST_F(VanishedServerEndToEnd, TheCoverShowsWithinTheStatedTimeInTheLobbyAndAtAT
             const std::string log = childprocess::readAll(drives[i].output);
             EXPECT_NE(log.find("nothing heard from 127.0.0.1:" + std::to_string(gamePort)), std::string::npos)
                 << Tail(drives[i].output);
-            std::cout << names[i] << ": the cover showed " << took << " s after the server's packets were dropped\n";
+            if (took >= 0) std::cout << names[i] << ": the cover showed " << took << " s after the server's packets were dropped\n";
         }
         EXPECT_NE(childprocess::readAll(drives[0].output).find("anyone there?"), std::string::npos)
             << "the lobby's player sent his line into the silence";
