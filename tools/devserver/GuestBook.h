@@ -11,10 +11,10 @@
 // with stays good against that connection until the connection sends anything after its
 // answer, which only a client that read the answer, and so holds the new key, does
 // (KeyReceived). Both keys outlive the connection, so that a login of the uid once it has
-// ended is made with them as well. A uid nobody holds goes after a day unused, and the book holds at
-// most `cap` uids: past that the one unused longest goes. A uid held by a live connection
-// never goes. A uid forgotten is one the server never issued: its next login starts a new
-// guest.
+// ended is made with them as well. A uid nobody holds goes after a day unused, and the book
+// holds at most `cap` uids: past that the one unused longest goes. A uid held by a live
+// connection never goes. A uid forgotten is one the server never issued: its next login starts
+// a new guest.
 //
 // Memory: a guest (his uid, his name, the figures, his place in the order of use, the name's
 // entry, his keys, a live one's end) takes about 590 bytes of heap on a 64-bit build (a full book
