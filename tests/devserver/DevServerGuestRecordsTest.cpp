@@ -70,6 +70,18 @@ protected:
         Send(1, Msg(proto::mSG_AVATAR_DATA_SEND, proto::OneNumber{5}));
         Clear();
     }
+    // The connection sends something, as a client does once it has read its login's answer.
+    void Speak(int conn) { Send(conn, Msg(proto::mSG_TEXTCOLOR_CHANGE, proto::OneNumber{0x123456})); }
+    // How many times the room's list, as a newcomer (conn 99) is given it, holds `uid`.
+    std::size_t InTheRoom(const std::string& uid) {
+        LogIn(99, "Guest", "clock-99");
+        const auto room = ReceivedAs<proto::UserDetailsGroup>(99, proto::mSG_USER_DETAILS_GRP);
+        server->Disconnected(99);
+        inbox.erase(99);
+        if (room.size() != 1) return 0;
+        return static_cast<std::size_t>(std::count_if(room[0].records.begin(), room[0].records.end(),
+                                                      [&](const proto::UserRecord& r) { return r.uid == uid; }));
+    }
     // Every byte the server sent to connections other than `conn`, and every line it logged.
     bool SeenOutside(int conn, const std::string& secret) const {
         for (const auto& [id, messages] : inbox) {
@@ -211,7 +223,8 @@ TEST_F(DevServerGuestRecords, TheKeyOfHisLoginTakesHisLiveConnectionOverAsADrop)
     EXPECT_EQ(room[0].records[0].uid, first.uid);
     EXPECT_EQ(room[0].records[0].vcash, kGuestCash + kGuestBet);
 
-    // The old key went with the old connection.
+    // The old key went with the old connection, once the new one showed it read its answer.
+    Speak(12);
     const proto::LoginResult stale = LogIn(13, second.name, second.uid, second.reason);
     EXPECT_NE(stale.uid, second.uid);
     EXPECT_EQ(server->uidOf(12), second.uid);
@@ -237,8 +250,8 @@ TEST_F(DevServerGuestRecords, TheKeyOfHisLoginTakesHisLiveConnectionOverAsADrop)
 // time-out ended it before he logged in again, and the key is then only his password). A
 // winning break he struck just before is judged before the drop concedes anything, so the
 // rack, the match and the bet are his. Whatever the order, the key used is dead from then on
-// (the same login once more is a new guest and ends nothing), and the new login's key is the
-// one that brings him back the next time.
+// once the new connection has said anything (the same login once more is a new guest and ends
+// nothing), and the new login's key is the one that brings him back the next time.
 TEST_F(DevServerGuestRecords, HisKeyBringsHimBackWhicheverSideSawTheDropFirst) {
     const struct {
         const char* what;
@@ -283,7 +296,8 @@ TEST_F(DevServerGuestRecords, HisKeyBringsHimBackWhicheverSideSawTheDropFirst) {
         EXPECT_EQ(overs[0].winSeat, o.strikesTheWinner ? breaker - 1 : stayer - 1);
         EXPECT_EQ(overs[0].conceded != 0, !o.strikesTheWinner) << "won by play, or by his going";
 
-        // The same key again: dead.
+        // The same key again, once the new connection showed it read its answer: dead.
+        Speak(11);
         closed.clear();
         const proto::LoginResult again = LogIn(12, him.name, him.uid, him.reason);
         EXPECT_NE(again.uid, him.uid);
@@ -292,6 +306,125 @@ TEST_F(DevServerGuestRecords, HisKeyBringsHimBackWhicheverSideSawTheDropFirst) {
         // The new one brings him back once more.
         EXPECT_EQ(LogIn(13, him.name, him.uid, back.reason).uid, him.uid);
         EXPECT_EQ(closed, std::vector<int>{11});
+    }
+}
+
+// The answer to a way back may be cut on its way, once or again and again, leaving the client
+// with the key it came with while the server holds the connection that key made (or has let it
+// go meanwhile). The next login with that key is him, record and name, and takes that connection
+// over as a drop; the room holds him once. Once a connection made so has said anything, its
+// client has read the new key: that one brings him back, the old one no more.
+TEST_F(DevServerGuestRecords, AWayBackWhoseAnswerIsLostComesBackWithTheKeyItCameWith) {
+    const struct {
+        const char* what;
+        int lost;            // way backs whose answer never reached the client
+        bool serverLetsGo;   // the server saw each such connection end before the next try
+    } cases[] = {
+        {"one answer lost", 1, false},
+        {"two answers lost in a row", 2, false},
+        {"three answers lost in a row", 3, false},
+        {"one answer lost, the server letting that connection go first", 1, true},
+        {"two answers lost, the server letting each connection go first", 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        book = std::make_shared<GuestBook>();
+        SetUp();
+        closed.clear();
+        inbox.clear();
+        log.clear();
+        ASSERT_NO_FATAL_FAILURE(PlayABetMatch());
+        // His side dropped; the server holds conn 1 still.
+        int held = 1;
+        for (int n = 0; n < c.lost; ++n) {
+            const int conn = 11 + n;
+            const proto::LoginResult lost = LogIn(conn, first.name, first.uid, first.reason);
+            ASSERT_EQ(lost.uid, first.uid);
+            ASSERT_EQ(lost.vcash, kGuestCash + kGuestBet);
+            if (!c.serverLetsGo || n == 0) {
+                ASSERT_FALSE(closed.empty());
+                EXPECT_EQ(closed.back(), held) << "the connection it made is taken over";
+            }
+            if (c.serverLetsGo) server->Disconnected(conn);
+            held = conn;
+        }
+        closed.clear();
+        const proto::LoginResult back = LogIn(20, first.name, first.uid, first.reason);
+        EXPECT_EQ(back.uid, first.uid);
+        EXPECT_EQ(back.name, first.name);
+        EXPECT_EQ(back.vcash, kGuestCash + kGuestBet);
+        EXPECT_EQ(back.rating, 1210);
+        EXPECT_EQ(back.wins, 1);
+        EXPECT_EQ(closed, c.serverLetsGo ? std::vector<int>{} : std::vector<int>{held});
+        EXPECT_FALSE(Logged("is in use; given"));
+        EXPECT_EQ(server->uidOf(20), first.uid);
+        EXPECT_EQ(InTheRoom(first.uid), 1u) << "no old self in the room";
+        EXPECT_EQ(InTheRoom(second.uid), 1u);
+
+        // His client read this answer and says so: the key he came with is spent, the new one
+        // brings him back.
+        Speak(20);
+        closed.clear();
+        const proto::LoginResult spent = LogIn(21, first.name, first.uid, first.reason);
+        EXPECT_NE(spent.uid, first.uid);
+        EXPECT_EQ(spent.vcash, kGuestCash);
+        EXPECT_TRUE(closed.empty());
+        EXPECT_EQ(server->uidOf(20), first.uid);
+        EXPECT_EQ(LogIn(22, first.name, first.uid, back.reason).vcash, kGuestCash + kGuestBet);
+        EXPECT_EQ(closed, std::vector<int>{20});
+    }
+}
+
+// The key a way back came with is good against the connection it made and for nothing else: not
+// once that connection has said anything, not for another guest's uid, not against a connection
+// made with the key that connection was given, not against a connection that never logged in
+// with it. Each is a new guest and ends nothing.
+TEST_F(DevServerGuestRecords, TheKeyAWayBackCameWithIsGoodForNothingElse) {
+    const struct {
+        const char* what;
+        std::function<std::pair<std::string, std::string>(const proto::LoginResult&)> attempt;  // uid, password
+        std::function<int()> holder;  // the connection that must stay
+    } cases[] = {
+        {"once the connection it made has said anything",
+         [&](const proto::LoginResult&) {
+             Speak(11);
+             return std::pair{second.uid, second.reason};
+         },
+         [] { return 11; }},
+        {"for another guest's uid",
+         [&](const proto::LoginResult&) { return std::pair{first.uid, second.reason}; }, [] { return 1; }},
+        {"against a connection made with the new key",
+         [&](const proto::LoginResult& lost) {
+             EXPECT_EQ(LogIn(12, second.name, second.uid, lost.reason).uid, second.uid);
+             return std::pair{second.uid, second.reason};
+         },
+         [] { return 12; }},
+        {"against a connection whose login carried no key",
+         [&](const proto::LoginResult&) {
+             server->Disconnected(11);
+             EXPECT_EQ(LogIn(12, second.name, second.uid, "").uid, second.uid);
+             return std::pair{second.uid, second.reason};
+         },
+         [] { return 12; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        book = std::make_shared<GuestBook>();
+        SetUp();
+        inbox.clear();
+        ASSERT_NO_FATAL_FAILURE(StartABetMatch());
+        // The loser's way back, whose answer the test takes to be lost.
+        const proto::LoginResult lost = LogIn(11, second.name, second.uid, second.reason);
+        ASSERT_EQ(lost.uid, second.uid);
+        const auto [uid, password] = c.attempt(lost);
+        const int holder = c.holder();
+        const std::string heldUid = *server->uidOf(holder);
+        closed.clear();
+        const proto::LoginResult r = LogIn(30, "Guest", uid, password);
+        EXPECT_NE(r.uid, uid);
+        EXPECT_EQ(r.vcash, kGuestCash);
+        EXPECT_TRUE(closed.empty());
+        EXPECT_EQ(server->uidOf(holder), heldUid);
     }
 }
 

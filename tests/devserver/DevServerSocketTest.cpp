@@ -1450,6 +1450,53 @@ TEST_F(DevServerSockets, TheShotClockIsTheClientsAndOnlyTheGraceIsTheServers) {
     EXPECT_EQ(help.find("[--shot-clock SECONDS]"), std::string::npos) << help;
 }
 
+// A value that would leave the server serving nobody is refused before anything starts: a
+// time-out of 0 ends every connection before it is read, a cap of 0 turns everyone away. The
+// server says which option and what it takes in one line, and exits with 2; --help gives each
+// option's range. The least value that serves is taken.
+TEST_F(DevServerSockets, OptionsThatWouldServeNobodyAreRefusedInOneLine) {
+    const struct {
+        std::vector<std::string> args;
+        const char* needs;
+    } refused[] = {
+        {{"--http-timeout", "0"}, "--http-timeout needs whole seconds from 1 to 3600"},
+        {{"--login-timeout", "0"}, "--login-timeout needs whole seconds from 1 to 3600"},
+        {{"--peer-timeout", "0"}, "--peer-timeout needs whole seconds from 1 to 3600"},
+        {{"--max-connections", "0"}, "--max-connections needs a count from 1 to 100000"},
+        {{"--max-http-connections=0"}, "--max-http-connections needs a count from 1 to 100000"},
+        {{"--max-users", "0"}, "--max-users needs a count from 1 to 100000"},
+    };
+    const std::string help = DevServerOptions::usage();
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.needs);
+        std::vector<std::string> args{"--port", "0", "--http-port", "0"};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        const RunningServer& s = Start(args);
+        EXPECT_EQ(s.game, 0) << Log(s);
+        EXPECT_EQ(s.process.exitCode, 2) << Log(s);
+        EXPECT_EQ(Log(s).rfind(std::string("baize-devserver: ") + r.needs + ", not \"0\"", 0), 0u) << Log(s);
+        EXPECT_EQ(childprocess::countOf(Log(s), "\n"), 1u) << "one line: " << Log(s);
+        const std::string option = r.args[0].substr(0, r.args[0].find('='));
+        const std::string range = std::string(r.needs).substr(option.size() + std::string(" needs ").size());
+        EXPECT_NE(help.find("\n    " + option + ": " + range + "\n"), std::string::npos) << help;
+    }
+    // The least of each serves.
+    const RunningServer& least = Start({"--port", "0", "--http-port", "0", "--http-timeout", "1", "--login-timeout", "1",
+                                        "--max-connections", "1", "--max-http-connections", "1", "--max-users", "1"});
+    ASSERT_NE(least.game, 0) << Log(least);
+    LoopbackClient player(least.game, kAddend, kCode);
+    player.SendLogin("Guest", "clock-1");
+    const auto answer = player.WaitFor(proto::mSG_LOGIN_RESULT);
+    ASSERT_TRUE(answer);
+    MyByteArray m = *answer;
+    EXPECT_NE(proto::LoginResult::Read(m).idx, -1) << Log(least);
+    // Every option's range, with what its 0 means where 0 is taken.
+    for (const char* line : {"\n    --port: a port from 0 to 65535 (0: a free one, printed at start)\n",
+                             "\n    --admin-tries: a count from 0 to 1000 (0: no bound)\n",
+                             "\n    --starting-cash: cents from 0 to 2147483647\n"})
+        EXPECT_NE(help.find(line), std::string::npos) << line << help;
+}
+
 // -- vanished peers ---------------------------------------------------------------------------------
 
 // The server's end of `client`'s connection to a server in this process: the socket whose peer

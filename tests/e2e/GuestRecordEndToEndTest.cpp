@@ -5,7 +5,8 @@
 // again under the uid and the name the server gave it, and shows the server's record: $500.25
 // and rating 1210. The peer, logging in again under his uid, gets $499.75; a stranger who
 // presents a uid the server never issued is a new guest. And the drop only the client sees,
-// where the server still holds the old connection: the key of his login takes it over.
+// where the server still holds the old connection: the key of his login takes it over, also
+// when the answer to that way back is cut on its way, once or twice in a row.
 #include "TcpRelay.h"
 #include "devserver/LoopbackClient.h"
 #include "proto/FrameCodec.h"
@@ -108,14 +109,17 @@ protected:
             << before;
     }
 
-    // The winner is back as himself: his record given back once under his name, his uid not
-    // taken for another's, and his panel showing $500.25 and the rating 1210.
-    void ExpectTheWinnerBack(const BetWon& won, const std::string& serverLog, const std::string& driveLog) {
-        EXPECT_NE(serverLog.find("guest " + won.driveUid + " gets his record back: cash 50025, rating 1210"),
-                  std::string::npos)
+    // The winner is back as himself: his record given back under his name at each login after
+    // the first (`logins` in all), his uid never taken for another's, and his panel showing
+    // $500.25 and the rating 1210.
+    void ExpectTheWinnerBack(const BetWon& won, const std::string& serverLog, const std::string& driveLog,
+                             std::size_t logins = 2) {
+        EXPECT_EQ(childprocess::countOf(serverLog, "guest " + won.driveUid + " gets his record back: cash 50025, rating 1210"),
+                  logins - 1)
             << serverLog;
-        EXPECT_EQ(childprocess::countOf(serverLog, "logged in as \"" + won.driveName + "\""), 2u) << "his name again\n"
-                                                                                                  << serverLog;
+        EXPECT_EQ(childprocess::countOf(serverLog, "logged in as \"" + won.driveName + "\""), logins)
+            << "his name again\n"
+            << serverLog;
         EXPECT_EQ(serverLog.find("is in use; given"), std::string::npos) << serverLog;
         const auto panel = linesWith(driveLog, "read lobbyProfileDisp: ");
         ASSERT_EQ(panel.size(), 1u) << Tail(drives[0].output);
@@ -291,6 +295,80 @@ TEST_F(KeyedWayBackEndToEnd, ADropOnlyTheClientSawEndsTheOldConnectionAndHeIsBac
         for (const MyByteArray& m : peer.inbox())
             EXPECT_EQ(std::string(m.bytes().begin(), m.bytes().end()).find(key), std::string::npos);
 }
+
+// The way back's own answer cut on its way: the drop only the client sees, then half the answer
+// to the click's login (which took the old connection over and carried a new key) and a reset
+// of the client's side again, once or twice in a row, while the server holds each connection
+// the way back made. The client asks again with the key it holds, the one it came with, and
+// that key still takes over the connection it made: the one click brings him back with the won
+// bet's cash and rating, and no list (his own, the peer's) shows an old self.
+class KeyedWayBackCutAgainEndToEnd : public GuestRecordRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KeyedWayBackCutAgainEndToEnd, AWayBackWhoseAnswerIsCutStillBringsHimBack) {
+    const int cuts = GetParam();
+    TcpRelay relay(gamePort);
+    BetWon won;
+    ASSERT_NO_FATAL_FAILURE(WinABet(relay, won));
+    LoopbackClient& peer = *won.peer;
+
+    relay.CutClientSideMidMessage(proto::mSG_LOGIN_RESULT, cuts);
+    relay.CutClientSide(TcpRelay::Close::Rst);
+    AwaitDrive(0, "the lost-connection cover shows");
+    childprocess::closeInput(drives[0]);
+    EXPECT_EQ(childprocess::waitFor(drives[0], kWaitProcessorSeconds), 0) << Tail(drives[0].output);
+
+    const std::string serverLog = readAll(work / "server.log");
+    const std::string driveLog = readAll(drives[0].output);
+    EXPECT_EQ(childprocess::countOf(driveLog, "press on disconnectCtrl"), 1u) << "one click";
+    EXPECT_EQ(childprocess::countOf(serverLog, "guest " + won.driveUid + " comes back with his key"),
+              static_cast<std::size_t>(cuts + 1))
+        << Tail(work / "server.log");
+    ExpectTheWinnerBack(won, serverLog, driveLog, static_cast<std::size_t>(cuts + 2));
+    // Each connection of the way back had its login answered with his record; the client read
+    // only the last answer.
+    for (int i = 1; i <= cuts + 1; ++i) {
+        const std::vector<proto::LoginResult> answers = loginAnswers(relay.FromServer(static_cast<std::size_t>(i)));
+        ASSERT_EQ(answers.size(), 1u) << "connection " << i;
+        EXPECT_EQ(answers[0].uid, won.driveUid) << "connection " << i;
+        EXPECT_EQ(answers[0].vcash, 50025) << "connection " << i;
+    }
+    const proto::LoginResult last = loginAnswers(relay.FromServer(static_cast<std::size_t>(cuts + 1))).at(0);
+
+    // His own list holds him once.
+    const auto list = linesWith(driveLog, "read commonCtrl/playerList: ");
+    ASSERT_EQ(list.size(), 1u) << Tail(drives[0].output);
+    EXPECT_EQ(childprocess::countOf(list[0], won.driveName), 1u) << list[0];
+    // The peer's list, as the room told it: every old self had gone when the last one came
+    // (who went in turn when the drive ended).
+    ASSERT_TRUE(peer.RoundTrip("after the way back"));
+    std::vector<std::int32_t> present;
+    bool lastCame = false;
+    for (MyByteArray m : peer.inbox()) {
+        m.setPosition(0);
+        const std::int32_t id = proto::Header::Read(m).id;
+        if (id == proto::mSG_USER_DETAILS_GRP) {
+            for (const proto::UserRecord& r : proto::UserDetailsGroup::Read(m).records)
+                if (r.uid == won.driveUid) present.push_back(r.idx);
+        } else if (id == proto::mSG_USER_LOGIN) {
+            const proto::UserRecord r = proto::UserRecord::Read(m);
+            if (r.idx == last.idx) {
+                EXPECT_EQ(present, std::vector<std::int32_t>{}) << "an old self in the peer's list";
+                EXPECT_EQ(r.vcash, 50025);
+                lastCame = true;
+            }
+            if (r.uid == won.driveUid) present.push_back(r.idx);
+        } else if (id == proto::mSG_USER_LOGOUT) {
+            std::erase(present, proto::UserLogout::Read(m).idx);
+        }
+    }
+    EXPECT_TRUE(lastCame);
+    EXPECT_EQ(present, std::vector<std::int32_t>{}) << "the drive has ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, KeyedWayBackCutAgainEndToEnd, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 1 ? "Once" : "TwiceInARow");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Cut, GuestRecordEndToEnd,
                          ::testing::Values(Cut{TcpRelay::Close::Fin, false}, Cut{TcpRelay::Close::Rst, false},

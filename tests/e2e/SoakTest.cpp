@@ -175,4 +175,40 @@ TEST(SoakProgram, PlaysMatchAfterMatchOfRandomLegalShotsAndPasses) {
         EXPECT_EQ(childprocess::countOf(childprocess::readAll(work / "run" / seat), "Start pressed"), 2u) << seat;
 }
 
+// What the run cannot do without is looked for before anything starts: with no assets where the
+// drives look for them, or a program missing, the soak names what is missing in one line and
+// ends with 1, before it has started a server or a drive (which would wait the whole --stall
+// for a seat that a drive with no widgets never takes).
+TEST(SoakProgram, SaysAtOnceWhatItCannotFind) {
+    const fs::path work = childprocess::freshTestFolder(BAIZE_E2E_WORK_DIR, "CannotFind");
+    const fs::path empty = work / "no-assets";
+    fs::create_directories(empty);
+    const struct {
+        const char* what;
+        std::vector<std::string> args, env;
+        std::string named;
+    } cases[] = {
+        {"no assets", {}, {"BAIZE_ASSET_ROOT=" + empty.string()},
+         "baize-soak: the asset folder " + empty.string() + " holds no manifest/default.json"},
+        {"no drive", {"--drive", (empty / "baize-drive").string()}, {},
+         "baize-soak: the drive program " + (empty / "baize-drive").string() + " is not there to run"},
+        {"no server", {"--server", (empty / "baize-devserver").string()}, {},
+         "baize-soak: the server program " + (empty / "baize-devserver").string() + " is not there to run"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path run = work / "run";
+        fs::remove_all(run);
+        // A stall short enough that a soak which waits for the seat anyway ends within the test.
+        std::vector<std::string> argv{BAIZE_SOAK_PROGRAM, "--racks", "1", "--stall", "20", "--work", run.string()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        childprocess::Process soak = childprocess::spawn(argv, work / "soak.out", c.env, work);
+        EXPECT_EQ(childprocess::waitFor(soak, 60), 1);
+        const std::string out = childprocess::readAll(work / "soak.out");
+        EXPECT_EQ(out.rfind(c.named, 0), 0u) << out;
+        EXPECT_EQ(childprocess::countOf(out, "\n"), 1u) << "one line: " << out;
+        EXPECT_FALSE(fs::exists(run / "server.log")) << "nothing started";
+    }
+}
+
 } // namespace

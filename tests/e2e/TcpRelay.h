@@ -7,6 +7,10 @@
 // the client's end. Connections accepted after a cut are relayed as before. What the server
 // sent on each connection is kept for the test to read.
 //
+// It can cut a connection in the middle of a message, as a link that drops while the message is
+// on its way: on the next connections it accepts, half the frame of a given message reaches the
+// client, and the client's side is then reset as CutClientSide resets it.
+//
 // It can also stall the server's side as a slow client meets it: from a given message on, what
 // the server sends is kept, whole frames in order, and reaches the client later all at once.
 // The frame is the protocol's: a 32-bit big-endian length (the whole frame), a checksum, then
@@ -79,6 +83,15 @@ public:
         holdNth_ = nth;
         Command(Order::Arm, Close::Fin);
     }
+    // On each of the next `connections` connections accepted from now on: when the server sends
+    // its first message with that id, the first half of that frame reaches the client and the
+    // client's side is reset; the server's side stays open, what it sends read and dropped.
+    // Returns once armed.
+    void CutClientSideMidMessage(std::int32_t messageId, int connections) {
+        cutId_ = messageId;
+        cutsLeft_ = connections;
+        Command(Order::ArmCut, Close::Fin);
+    }
     // Hands what was kept on to each client in one write, and relays as before from then on.
     // Returns the bytes handed on, once done.
     std::size_t ReleaseServerSide() {
@@ -87,11 +100,12 @@ public:
     }
 
 private:
-    enum class Order { None, CutServer, CutClient, Arm, Release, Stop };
+    enum class Order { None, CutServer, CutClient, Arm, ArmCut, Release, Stop };
     struct Pair {
         int client = -1, server = -1;
         bool watched = false;           // the server's bytes are cut into frames and counted
         bool held = false;              // and kept
+        bool cutMid = false;            // the client's side goes in the middle of the cut message
         int seen = 0;                   // frames of the held id so far
         std::vector<char> frames = {};  // from the server, not yet a whole frame
         std::vector<char> kept = {};    // whole frames, while held
@@ -115,6 +129,13 @@ private:
                 break;
             }
             if (p.frames.size() - at < static_cast<std::size_t>(length)) break;
+            if (p.cutMid && BigEndian32(p.frames.data() + at + 8) == cutId_) {
+                WriteAll(p.client, p.frames.data() + at, length / 2);
+                Shut(p.client, Close::Rst);
+                p.cutMid = p.watched = false;
+                p.frames.clear();
+                return true;
+            }
             if (!p.held && BigEndian32(p.frames.data() + at + 8) == holdId_ && ++p.seen == holdNth_) p.held = true;
             if (p.held) p.kept.insert(p.kept.end(), p.frames.begin() + at, p.frames.begin() + at + length);
             else if (!WriteAll(p.client, p.frames.data() + at, length)) return false;
@@ -217,7 +238,9 @@ private:
                     const int server = ConnectTarget();
                     if (server < 0) close(client);
                     else {
-                        pairs_.push_back({client, server, armed_});
+                        const bool cut = cutsLeft_ > 0;
+                        if (cut) --cutsLeft_;
+                        pairs_.push_back({client, server, armed_ || cut, false, cut});
                         std::lock_guard<std::mutex> lock(mutex_);
                         fromServer_.emplace_back();
                     }
@@ -265,6 +288,9 @@ private:
     // What to hold from, set before it is armed; the relay's thread then reads them alone.
     std::int32_t holdId_ = 0;
     int holdNth_ = 0;
+    // The message whose frame is cut, and on how many connections still to come; the same.
+    std::int32_t cutId_ = 0;
+    int cutsLeft_ = 0;
     bool armed_ = false;        // connections accepted from now on are watched
     std::size_t released_ = 0;  // by the last release; written by the relay's thread under the mutex
 };

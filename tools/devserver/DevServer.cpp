@@ -71,7 +71,7 @@ DevServer::~DevServer() {
     // A lobby that goes lets its guests go as a drop would: the book, which other lobbies share,
     // keeps no way to end a connection of a lobby that is gone.
     for (const auto& [id, c] : conns_)
-        if (c->user) guests_->LeaveWithLobby(c->user->uid, FiguresOf(*c->user));
+        if (c->user) guests_->LeaveKeepingLastUse(c->user->uid, FiguresOf(*c->user));
 }
 
 // -- 2. connections -----------------------------------------------------------------------------
@@ -344,6 +344,14 @@ void DevServer::Handle(int conn, MyByteArray& payload) {
         if (!c.user && id != proto::mSG_LOGIN_DETAILS) {
             Log(conn, "message " + std::to_string(id) + " ignored: not logged in");
             return;
+        }
+        // A client sends nothing of its own between its login and the answer, but what its
+        // player does in that moment: what comes after the answer went out was sent by a
+        // client that read it, and so holds the key it carried. (A chat line sent in that
+        // moment ends the older key's grace early.)
+        if (c.user && c.keyUnread) {
+            c.keyUnread = false;
+            guests_->KeyReceived(c.user->uid);
         }
         Dispatch(c, id, payload);
     } catch (const kit::EOFError&) {

@@ -83,7 +83,8 @@
 // Logins (DevServerLogin.cpp): a reserved uid (an administrator's, the member's) only for a
 // login that proves it; the administrator password's guesses held to a budget; a guest's
 // name and record held for him by a uid the server issued, and his live connection taken over
-// only by a login that presents the key his last login was given.
+// only by a login that presents the key his last login was given (or, until that connection
+// has sent anything, the key that login came with).
 //
 // Sections of DevServer.cpp: records · connections · encoding · login and room · chat ·
 // tables · game · shop and misc · admin. The logins are in DevServerLogin.cpp.

@@ -47,4 +47,7 @@ struct DevServer::Conn {
     int adminFailures = 0;
     // An administrator login waiting for the failure budget of a later second.
     std::optional<proto::LoginDetails> heldLogin;
+    // A guest's key went out in the login's answer and nothing has come from this connection
+    // since: the key it was made with still takes it over (GuestBook::KeyReceived).
+    bool keyUnread = false;
 };

@@ -16,12 +16,16 @@
 // takes no connection over, in this lobby or another, for the same reason.
 //
 // What takes a guest's live connection over is the key his login was given: 128 random bits
-// in the accepted login's answer (its reason field, which a client reads only on a refusal),
-// new at each login, sent to that connection alone and never logged. A player whose own side
-// of the connection dropped while the server's stays open (a reset by a middle box, a machine
-// that changed networks) comes back with his uid and that key as the login's password: the
-// connection that still holds the uid is ended as a drop (its table, match and bet settled as
-// for any), and the login gets his record. With no key or a wrong one, a live connection is
+// at the very end of the accepted login's answer, after the lobby name (where a client that
+// does not know it leaves it unread), new at each login, sent to that connection alone and
+// never logged. A player whose own side of the connection dropped while the server's stays
+// open (a reset by a middle box, a machine that changed networks) comes back with his uid and
+// that key as the login's password: the connection that still holds the uid is ended as a drop
+// (its table, match and bet settled as for any), and the login gets his record. The answer to
+// that login may be cut on its way in turn, leaving him with the key he came with: that key
+// still takes over the connection it made, until that connection sends anything after its
+// answer (proof that its client read the new key), so every further drop of the way back
+// brings him back as the first would have. With no key or a wrong one, a live connection is
 // never taken over. The guest book (GuestBook.h) keeps an issued uid a day after its last use,
 // and no more uids than its cap; only a guest who entered a lobby takes a place in it: a
 // refused login is issued nothing.
@@ -304,15 +308,20 @@ void DevServer::TakeLogin(Conn& c, const proto::LoginDetails& login) {
         Log(c.id, "guest " + uid + " gets his record back: cash " + std::to_string(u.vcash) + ", rating " +
                       std::to_string(u.rating));
     }
-    // A guest of the book gets his key; the way to end his connection goes with it.
+    // A guest of the book gets his key; the way to end his connection goes with it, and the key
+    // he came with, should this answer not reach him.
     std::string key;
     if (!proven && guests_->Issued(uid, Now())) {
         key = NewGuestKey();
         const int conn = c.id;
-        guests_->Enter(uid, Now(), key, [this, conn] {
-            Disconnected(conn);
-            if (close_) close_(conn);
-        });
+        guests_->Enter(
+            uid, Now(), key,
+            [this, conn] {
+                Disconnected(conn);
+                if (close_) close_(conn);
+            },
+            password);
+        c.keyUnread = true;
     }
     c.user = u;
     c.admin = admin;

@@ -18,26 +18,41 @@ struct Numeric {
     const char* name;
     std::uint64_t min, max;
     const char* needs;
+    // What the least value means, where it is not plain.
+    const char* least = nullptr;
 };
 
+// A value that would leave the server serving nobody is outside its range: no time-out of 0,
+// which ends every connection before it is read, and no cap of 0, which turns everyone away.
 constexpr Numeric kNumeric[] = {
-    {"--port", 0, 65535, "a port from 0 to 65535"},
-    {"--http-port", 0, 65535, "a port from 0 to 65535"},
+    {"--port", 0, 65535, "a port from 0 to 65535", "0: a free one, printed at start"},
+    {"--http-port", 0, 65535, "a port from 0 to 65535", "0: a free one, printed at start"},
     {"--seed", 0, 0xFFFFFFFFull, "a whole number below 2^32"},
     {"--shot-clock-grace", 0, 3600, "whole seconds from 0 to 3600"},
-    {"--rest-grace", 0, 3600, "whole seconds from 0 to 3600"},
-    {"--login-timeout", 0, 3600, "whole seconds from 0 to 3600"},
-    {"--max-connections", 0, 100000, "a count from 0 to 100000"},
-    {"--max-http-connections", 0, 100000, "a count from 0 to 100000"},
-    {"--http-timeout", 0, 3600, "whole seconds from 0 to 3600"},
+    {"--rest-grace", 0, 3600, "whole seconds from 0 to 3600", "0: the striker's report alone"},
+    {"--login-timeout", 1, 3600, "whole seconds from 1 to 3600"},
+    {"--max-connections", 1, 100000, "a count from 1 to 100000"},
+    {"--max-http-connections", 1, 100000, "a count from 1 to 100000"},
+    {"--http-timeout", 1, 3600, "whole seconds from 1 to 3600"},
     {"--peer-timeout", 1, 3600, "whole seconds from 1 to 3600"},
-    {"--admin-tries", 0, 1000, "a count from 0 to 1000"},
-    {"--admin-budget", 0, 100000, "a count from 0 to 100000"},
-    {"--room-traffic", 0, 1u << 30, "bytes a second from 0 to 1073741824"},
-    {"--max-users", 0, 100000, "a count from 0 to 100000"},
+    {"--admin-tries", 0, 1000, "a count from 0 to 1000", "0: no bound"},
+    {"--admin-budget", 0, 100000, "a count from 0 to 100000", "0: no bound"},
+    {"--room-traffic", 0, 1u << 30, "bytes a second from 0 to 1073741824", "0: no bound"},
+    {"--max-users", 1, 100000, "a count from 1 to 100000"},
     {"--starting-level", 0, 99, "a level from 0 to 99"},
     {"--starting-cash", 0, 0x7FFFFFFFull, "cents from 0 to 2147483647"},
 };
+
+// "  --name: its range (what its least value means)", a line each.
+std::string ranges() {
+    std::string text;
+    for (const Numeric& n : kNumeric) {
+        text += "    " + std::string(n.name) + ": " + n.needs;
+        if (n.least) text += std::string(" (") + n.least + ")";
+        text += "\n";
+    }
+    return text;
+}
 
 } // namespace
 
@@ -95,7 +110,8 @@ std::string DevServerOptions::usage() {
            "  before its input waits unread; the connections that owe share the room's\n"
            "  rate, 4 x BYTES a second, each at most BYTES; the administrator's messages\n"
            "  are not charged; 0: no bound at all;\n"
-           "  levels: " + DevLevels::Rule();
+           "  the numbers each option takes:\n" +
+           ranges() + "  levels: " + DevLevels::Rule();
 }
 
 DevServerOptions DevServerOptions::parse(const std::vector<std::string>& args) {

@@ -8,7 +8,9 @@
 //                   [--admin-budget N] [--room-traffic BYTES] [--peer-timeout S]
 // P and H are 0 (a free port, printed at start) to 65535; without H the HTTP port is the one
 // after the game port, or a free one when that is taken. S (seed) is any unsigned 32-bit
-// number; the other S are whole seconds. Options take "--name value" or "--name=value".
+// number; the other S are whole seconds. Each number has its range (usage() lists them), and
+// none takes a value that would leave the server serving nobody: no time-out and no cap of 0.
+// Options take "--name value" or "--name=value".
 // The administrator password may come from BAIZE_ADMIN_PASSWORD instead, which keeps it out
 // of the process list; the option wins. --exact-shots relays every strike with an error factor
 // of 0, so a shot goes exactly where it was aimed: scripted games then end as written.

@@ -66,10 +66,12 @@ void GuestBook::HoldName(const std::string& name, const std::string& uid) {
     names_[name] = uid;
 }
 
-void GuestBook::Enter(const std::string& uid, std::int64_t now, std::string key, std::function<void()> end) {
+void GuestBook::Enter(const std::string& uid, std::int64_t now, std::string key, std::function<void()> end,
+                      const std::string& presented) {
     const auto it = entries_.find(uid);
     if (it == entries_.end()) return;
     ++it->second.live;
+    it->second.madeWith = HoldsKey(uid, presented) ? presented : std::string();
     it->second.key = std::move(key);
     it->second.end = std::move(end);
     Touch(it, now);
@@ -80,10 +82,8 @@ GuestBook::Entries::iterator GuestBook::Left(const std::string& uid, const Figur
     if (it == entries_.end()) return it;
     it->second.live = std::max(0, it->second.live - 1);
     it->second.figures = figures;
-    if (it->second.live == 0) {
-        it->second.key.clear();
-        it->second.end = nullptr;
-    }
+    // The keys stay: the holder may not have read the last one (see Enter).
+    if (it->second.live == 0) it->second.end = nullptr;
     return it;
 }
 
@@ -91,12 +91,21 @@ void GuestBook::Leave(const std::string& uid, const Figures& figures, std::int64
     if (const auto it = Left(uid, figures); it != entries_.end()) Touch(it, now);
 }
 
-void GuestBook::LeaveWithLobby(const std::string& uid, const Figures& figures) { Left(uid, figures); }
+void GuestBook::LeaveKeepingLastUse(const std::string& uid, const Figures& figures) { Left(uid, figures); }
 
-bool GuestBook::LiveKey(const std::string& uid, const std::string& key) const {
+bool GuestBook::HoldsKey(const std::string& uid, const std::string& key) const {
     const auto it = entries_.find(uid);
-    if (it == entries_.end() || it->second.live == 0 || it->second.key.empty()) return false;
-    return devserver::sameSecret(key, it->second.key);
+    if (it == entries_.end() || key.empty()) return false;
+    // Both compared whichever matches, so the time taken tells nothing of which.
+    const bool given = !it->second.key.empty() && devserver::sameSecret(key, it->second.key);
+    const bool madeWith = !it->second.madeWith.empty() && devserver::sameSecret(key, it->second.madeWith);
+    return given || madeWith;
+}
+
+bool GuestBook::LiveKey(const std::string& uid, const std::string& key) const { return Live(uid) && HoldsKey(uid, key); }
+
+void GuestBook::KeyReceived(const std::string& uid) {
+    if (const auto it = entries_.find(uid); it != entries_.end()) it->second.madeWith.clear();
 }
 
 bool GuestBook::EndLive(const std::string& uid) {

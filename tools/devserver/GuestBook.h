@@ -6,14 +6,19 @@
 // cash, rating, results, level, cue, cloth and avatar. While a connection holds the uid, the
 // book keeps the key that connection's login was given and the way to end it: a login that
 // presents the uid with that key is the same guest coming back over a new connection, and
-// takes the live one over. A uid nobody holds goes after a day unused, and the book holds at
-// most `cap` uids: past that the one unused longest goes. A uid held by a live connection
-// never goes. A uid forgotten is one the server never issued: its next login starts a new
-// guest.
+// takes the live one over. The answer that carries a new key may be lost on its way, and the
+// guest then comes back with the key he presented before; so the key a connection was made
+// with stays good against that connection until the connection sends anything after its
+// answer, which only a client that read the answer, and so holds the new key, does
+// (KeyReceived). Both keys outlive the connection, so that a login of the uid once it has
+// ended is made with them as well. A uid nobody holds goes after a day unused, and the book
+// holds at most `cap` uids: past that the one unused longest goes. A uid held by a live
+// connection never goes. A uid forgotten is one the server never issued: its next login starts
+// a new guest.
 //
 // Memory: a guest (his uid, his name, the figures, his place in the order of use, the name's
-// entry, a live one's key and end) takes about 560 bytes of heap on a 64-bit build (a full book
-// of 10,000 measured 5.3 MiB), and the settings kept beside it for a login it keeps no record
+// entry, his keys, a live one's end) takes about 590 bytes of heap on a 64-bit build (a full book
+// of 10,000 measured 5.6 MiB), and the settings kept beside it for a login it keeps no record
 // of about 130 (10,000 measured 1.2 MiB); kBytesPerGuestBound is the figure the README and the
 // tests hold them to, so the default cap keeps them under 10 MiB whatever mix of logins comes.
 //
@@ -94,18 +99,28 @@ public:
     // The uid holds that name from now on, and no longer the one it held before.
     void HoldName(const std::string& name, const std::string& uid);
 
-    // A connection logs in under an issued uid, given `key` (its proof for a later login while
-    // it lives) and `end` (ends it as a drop), and later ends, leaving the figures it had.
-    void Enter(const std::string& uid, std::int64_t now, std::string key = {}, std::function<void()> end = {});
+    // A connection logs in under an issued uid with `presented` as its password, given `key`
+    // (its proof for a later login while it lives) and `end` (ends it as a drop), and later
+    // ends, leaving the figures it had. When `presented` is a key the uid's holder may hold
+    // (HoldsKey), the new connection is made with it: it stays good against this connection too
+    // until KeyReceived.
+    void Enter(const std::string& uid, std::int64_t now, std::string key = {}, std::function<void()> end = {},
+               const std::string& presented = {});
     void Leave(const std::string& uid, const Figures& figures, std::int64_t now);
-    // The same when the lobby of that connection goes away (the server stops): its last use
-    // stays when it was.
-    void LeaveWithLobby(const std::string& uid, const Figures& figures);
+    // The same when the lobby of that connection goes away (the server stops), leaving the
+    // uid's last use when it was, so a stop does not lengthen its keeping.
+    void LeaveKeepingLastUse(const std::string& uid, const Figures& figures);
     // A connection holds the uid now (in any lobby of the server).
     bool Live(const std::string& uid) const;
-    // `key` is the one the uid's live connection was given (compared in constant time); false
-    // when no connection holds the uid, or it holds no key.
+    // `key` is one the uid's holder may hold (compared in constant time): the one his last
+    // connection was given, or the one that connection was made with while he has not shown
+    // that he read its answer. False for an empty key, and for a uid not in the book.
+    bool HoldsKey(const std::string& uid, const std::string& key) const;
+    // HoldsKey, and a connection holds the uid now: `key` takes that connection over.
     bool LiveKey(const std::string& uid, const std::string& key) const;
+    // The uid's connection has sent something after the answer with its key: its holder read
+    // that key, and the one the connection was made with is good no more.
+    void KeyReceived(const std::string& uid);
     // Ends the connection that holds the uid, as a drop (its Leave comes meanwhile). False when
     // there was none to end.
     bool EndLive(const std::string& uid);
@@ -127,8 +142,10 @@ private:
         std::int64_t lastUsed = 0;
         int live = 0;
         Order::iterator order;
-        // The live connection's key and its end; empty while none lives.
-        std::string key;
+        // The key the last connection was given, and the one it was made with (empty once its
+        // holder showed he read the new one, or when it was made without one); the end of the
+        // live connection, empty while none lives.
+        std::string key, madeWith;
         std::function<void()> end;
     };
     using Entries = std::map<std::string, Entry>;

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!opts.error.empty()) {
-        std::cerr << "baize-devserver: " << opts.error << "\n" << DevServerOptions::usage() << "\n";
+        // One line: the usage would push it off the screen.
+        std::cerr << "baize-devserver: " << opts.error << " (--help lists every option and the numbers it takes)\n";
         return 2;
     }
     // Settings speak through trace lines; this program's output is its own log.

@@ -8,7 +8,8 @@
 // state differs between the two clients, the server's log names no seat that disagrees with
 // it, no ball left off the cloth and no shot that did not end within the frame limit of the
 // server's copy, no process grew past the limit after the baseline rack, and no log holds an
-// error line; 1 otherwise; 2 for a bad option.
+// error line; 1 otherwise (at once, naming it, when a program or the drives' asset folder is
+// not there); 2 for a bad option.
 //
 // It waits on the processes' logs, never on a share of real time: a rack takes as long as it
 // takes. --stall is the last resort, the longest a rack may go without ending.
@@ -201,6 +202,29 @@ private:
 
 void nap() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
 
+// What the run cannot do without, looked for before anything starts: a drive with no assets
+// shows no widget to press and would wait the whole --stall for a seat, saying nothing. The
+// drives look for their assets where BAIZE_ASSET_ROOT names (from the folder they run in),
+// else in their program's own folder. What is missing, in a line; nothing when all is there.
+std::optional<std::string> missing(const Options& o) {
+    const std::pair<const char*, const fs::path*> programs[] = {{"drive", &o.drive}, {"server", &o.server}};
+    for (const auto& [what, path] : programs)
+        if (access(path->c_str(), X_OK) != 0)
+            return std::string("the ") + what + " program " + path->string() +
+                   " is not there to run; build it (./test, or cmake --build BUILD), or name it with --" + what;
+    std::error_code ec;
+    if (!fs::is_directory(o.buildDir, ec))
+        return "the folder the drives run in, " + o.buildDir.string() + ", is not there; name it with --build";
+    fs::path root;
+    if (const char* named = std::getenv("BAIZE_ASSET_ROOT"); named && *named) root = fs::absolute(o.buildDir / named, ec);
+    else root = fs::canonical(o.drive, ec).parent_path();
+    if (!fs::is_regular_file(root / "manifest" / "default.json", ec))
+        return "the asset folder " + root.lexically_normal().string() +
+               " holds no manifest/default.json, so the drives would find no assets; build them (./test, or cmake "
+               "--build BUILD --target assets), or name their folder with BAIZE_ASSET_ROOT";
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -209,6 +233,10 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o, error)) {
         std::cerr << "baize-soak: " << error << "\n" << kUsage;
         return 2;
+    }
+    if (const std::optional<std::string> absent = missing(o)) {
+        std::cerr << "baize-soak: " << *absent << "\n";
+        return 1;
     }
     const int baseline = o.baseline.value_or(std::min(5, o.racks));
     std::error_code ec;
