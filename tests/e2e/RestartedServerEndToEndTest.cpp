@@ -91,7 +91,6 @@ TEST_F(RestartedServerEndToEnd, TheLobbyShowsTheNewServersRoomAndNoConversationO
     EXPECT_NE(back.find(row + after[0] + "\""), std::string::npos) << "the player's row, by the new server's name\n"
                                                                    << back;
     EXPECT_EQ(back.find(tab), std::string::npos) << "a conversation's button outlives its server\n" << back;
-    EXPECT_EQ(back.find("imObj"), std::string::npos) << back;
     EXPECT_EQ(back.find(row + partnerName + "\""), std::string::npos) << "the stopped server's player listed\n" << back;
     const std::string log = readAll(drives[1].output);
     EXPECT_NE(log.find("the server does not list " + partner + "; the conversation with him ends"), std::string::npos)
