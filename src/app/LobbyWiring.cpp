@@ -20,6 +20,7 @@ LobbyWiring::LobbyWiring(Areas& areas) : areas_(areas) {
     needs.lobbyJoining = [this] { LobbyJoining(); };
     needs.messagePlayerChosen = [this](const std::string& uid) { MessagePlayerChosen(uid); };
     needs.avatarPickerWanted = [this](CAvatarChanger& picker, bool show) { AvatarPickerWanted(picker, show); };
+    needs.roomListed = [this] { RoomListed(); };
     needs.layChatInLobby = [this](double stageHeight, double imBarHeight, kit::Rectangle& historyBox,
                                   double& scrollBarColumn) {
         return LayChatInLobby(stageHeight, imBarHeight, historyBox, scrollBarColumn);
@@ -52,6 +53,8 @@ void LobbyWiring::LobbyJoining() { Main::DestroyPostPopUp(); }
 void LobbyWiring::MessagePlayerChosen(const std::string& uid) { chat().OpenConversation(uid); }
 
 void LobbyWiring::AvatarPickerWanted(CAvatarChanger& picker, bool show) { picker.Show(show); }
+
+void LobbyWiring::RoomListed() { chat().RoomListed(); }
 
 bool LobbyWiring::LayChatInLobby(double stageHeight, double imBarHeight, kit::Rectangle& historyBox,
                                  double& scrollBarColumn) {

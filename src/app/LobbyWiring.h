@@ -25,6 +25,7 @@ public:
     void LobbyJoining();
     void MessagePlayerChosen(const std::string& uid);
     void AvatarPickerWanted(CAvatarChanger& picker, bool show);
+    void RoomListed();
 
     bool LayChatInLobby(double stageHeight, double imBarHeight, kit::Rectangle& historyBox,
                         double& scrollBarColumn);

@@ -3,6 +3,8 @@
 #include "base/LocalPlayer.h"
 #include "aim/DrawMiniCam.h"
 #include "base/Geometry.h"
+#include "chat/CIMCtrl.h"
+#include "chat/CSendEdit.h"
 #include "chat/ChatContext.h"
 #include "comms/PlayerListHost.h"
 #include "table/CGameCtrl.h"
@@ -52,7 +54,11 @@ void CChatEdit::Resize() {
         setX(0);
         setY(y);
         setWidth(std::max(0.0, listX - ScrollBarColumn()));
-        setHeight(std::max(0.0, ctx_.geometry._screenHeight - y - 80 * sY - 1));
+        // The input line goes under the history and the instant-message bar under the line, at
+        // the window's bottom: the history leaves room for both. (Leaving 80 for the two, the
+        // line's lower 10 lay over the bar's tabs.)
+        const double below = CSendEdit::LobbyHeight(sY) + CIMCtrl::BarHeight(sY);
+        setHeight(std::max(0.0, ctx_.geometry._screenHeight - y - below - 1));
         return;
     }
     const CGameCtrl* game = ctx_.game.get();

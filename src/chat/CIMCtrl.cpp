@@ -35,7 +35,7 @@ void hideSoftKeyboardLine() {}
 } // namespace
 
 CIMCtrl::CIMCtrl(ChatContext& context) : ctx_(context) {
-    m_barHeight = 40 * ctx_.geometry.gameScaleY;
+    m_barHeight = BarHeight(ctx_.geometry.gameScaleY);
     m_width = ctx_.geometry.stageWidth;
     // The asset set carries no alert sound yet: the alert then blinks in silence.
     if (kit::Assets::exists("sfx/im_new.ogg")) mySFX_im_new = kit::Assets::getSound("sfx/im_new.ogg");
@@ -270,7 +270,7 @@ void CIMCtrl::Process() {
 void CIMCtrl::Resize(bool) {
     // 40 high at the present scale, as the lobby sizes it: at a table resized since the lobby
     // a bar of the lobby's size hung below the window or left a gap.
-    m_barHeight = 40 * ctx_.geometry.gameScaleY;
+    m_barHeight = BarHeight(ctx_.geometry.gameScaleY);
     background->graphics().clear();
     background->graphics().beginFill(0xB4BFC9, 1);
     const CChatEdit* history = ctx_.objects.historyField();

@@ -23,6 +23,8 @@ struct ChatContext;
 class CIMCtrl : public kit::Sprite {
 public:
     static constexpr int MAX_IMS = 7;
+    // The bar's height at that vertical scale: the strip it keeps at the window's bottom.
+    static double BarHeight(double scaleY) { return 40 * scaleY; }
 
     explicit CIMCtrl(ChatContext& context);
     ~CIMCtrl() override;

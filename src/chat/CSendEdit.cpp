@@ -59,7 +59,7 @@ void CSendEdit::Resize() {
         // window's bottom, and this line and the instant-message bar under it share those 80.
         const bool lobby = ctx_.local.InLobby();
         const double button = picker ? picker->button_spr->height() : lobbyHeight_;
-        setHeight(lobby ? int(50 * ctx_.geometry.gameScaleY) : button);
+        setHeight(lobby ? LobbyHeight(ctx_.geometry.gameScaleY) : button);
     } else {
         setX(lobbyX_);
         setY(lobbyY_);

@@ -30,6 +30,8 @@ public:
     // Lays the shared input line out directly under the chat history, in the lobby and at a
     // table, and gives it the player's chat colour.
     void Resize();
+    // The shared line's height in the lobby at that vertical scale: as high as it was made.
+    static double LobbyHeight(double scaleY) { return int(50 * scaleY); }
 
     std::string _type;
     int _room_idx = 0;

@@ -9,7 +9,13 @@
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
 #include "chat/ChatContext.h"
+#include "comms/Shell.h"
+#include "comms/Users.h"
 #include "kit/Geom.h"
+#include "kit/Trace.h"
+
+#include <string>
+#include <vector>
 
 bool ChatInLobby::Lay(double stageHeight, double imBarHeight, kit::Rectangle& historyBox, double& scrollBarColumn) {
     const ChatObjects& c = ctx_.objects;
@@ -71,6 +77,19 @@ void ChatInLobby::Greet(const std::string& text, const std::string& colour) {
 
 void ChatInLobby::OpenConversation(const std::string& uid) {
     if (CIMCtrl* im = ctx_.objects.conversations) im->CreateIM(uid, true);
+}
+
+void ChatInLobby::RoomListed() {
+    CIMCtrl* im = ctx_.objects.conversations;
+    const Users* users = ctx_.shell ? ctx_.shell->m_users.get() : nullptr;
+    if (!im || !users) return;
+    std::vector<std::string> gone;
+    for (const auto& window : im->imObj)
+        if (window && users->GetUserIdxFromUID(window->im_uid) < 0) gone.push_back(window->im_uid);
+    for (const std::string& uid : gone) {
+        KIT_TRACE("ChatInLobby", "RoomListed", "the server does not list " + uid + "; the conversation with him ends");
+        im->RemoveIM(uid);
+    }
 }
 
 void ChatInLobby::FriendRatingChanged(const std::string& uid) {

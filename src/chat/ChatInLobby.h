@@ -32,6 +32,9 @@ public:
     void Greet(const std::string& text, const std::string& colour);
     // A shown conversation window with that player.
     void OpenConversation(const std::string& uid);
+    // The server listed its room: every conversation with a player the users table does not
+    // hold ends, its window and its button. Nothing without a users table to judge by.
+    void RoomListed();
     // The friends bar shows that player's new rating, or the rating the server sent for the
     // friend in that slot.
     void FriendRatingChanged(const std::string& uid);

@@ -8,6 +8,7 @@
 #include "lobby/gateway/CGateway.h"
 #include "ui/DialogBox.h"
 
+#include <algorithm>
 #include <cmath>
 
 CGatewayLayer::CGatewayLayer(LobbyContext& context, bool forced) : context(context), m_bForce(forced) {
@@ -83,6 +84,11 @@ void CGatewayLayer::Lay(const Frame& f) {
     textFormat.size = LobbyText::FontSize(30, g.gameScale);
     titleText->setDefaultTextFormat(textFormat);
     titleText->setText("Select Lobby");
+    // Centred two fifths along the bar, where it stands in a window of the widgets' own size.
+    // The field grows about a centre fixed in pixels: in a large window its text, grown with
+    // the scale, reached past the bar's left end.
+    const double centred = std::round(0.4 * f.width - titleText->width() / 2);
+    titleText->setX(std::max(0.0, std::min(centred, f.width - titleText->width())));
 
     gateway->setY(f.titleHeight);
 

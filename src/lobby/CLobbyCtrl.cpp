@@ -357,7 +357,7 @@ void CLobbyCtrl::ClearFigures() {
     if (lobbyProfileDisp) lobbyProfileDisp->ClearStats();
 }
 
-void CLobbyCtrl::FiguresAnswered() {
+void CLobbyCtrl::LoginAccepted() {
     figuresWithheld_ = false;
     if (lobbyProfileDisp) lobbyProfileDisp->UpdateStats();
 }

@@ -44,10 +44,11 @@ public:
     std::shared_ptr<CLobbyProfileDisp> lobbyProfileDisp;
     // The session is lost: the panel's figures were the lost server's (cash with a stake in it,
     // rating, wins) and are nobody's now. The name stays. Until a server accepts a login
-    // (FiguresAnswered) no panel shows them again, a panel made afresh included: the lost
+    // (LoginAccepted) no panel shows them again, a panel made afresh included: the lost
     // login's records are still held while the way back or a resize lays the lobby out again.
     void ClearFigures();
-    void FiguresAnswered();
+    // A server accepted a login: the figures shown from now on are that server's.
+    void LoginAccepted();
     bool FiguresWithheld() const { return figuresWithheld_; }
     // The news in the header band's right end, for the whole run; asked for on the first show.
     std::shared_ptr<CLobbyNewsDisp> lobbyNewsDisp;

@@ -141,6 +141,7 @@ void ReceiveUserDetailsGroup(const MessageContext& c, LobbyContext& lobby, Lobby
         r.avatarData = detailsAvatar(r.avatarData);
         StoreUserRecord(c, lobby, r);
     }
+    lobby.needs.roomListed();
 }
 
 // The panel is made before the rows are read, and each whole row goes in as it is read: a

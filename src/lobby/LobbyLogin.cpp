@@ -23,7 +23,7 @@ void ShowLoggedInPlayer(LobbyContext& lobby, const proto::LoginResult& login) {
     }
     CLobbyCtrl* screen = lobby.lobbyCtrl.get();
     // The figures shown from now on are the accepting server's.
-    if (screen) screen->FiguresAnswered();
+    if (screen) screen->LoginAccepted();
     if (CLobbyProfileDisp* panel = screen ? screen->lobbyProfileDisp.get() : nullptr) {
         panel->ShowGameSearch(true);
         panel->ShowPractice(true);

@@ -39,6 +39,9 @@ struct LobbyNeeds {
     // The player asked for the avatar picker (show) or is done with it: money opens it from
     // the stored avatar or hides it; nothing when it would not change whether it shows.
     Hook<void(CAvatarChanger& picker, bool show)> avatarPickerWanted;
+    // The server has sent its room (the users table holds whom it lists): a conversation with
+    // a player it does not list ends, as after a way back to a server that never knew him.
+    Hook<void()> roomListed;
 
     // ---- the chat ----------------------------------------------------------------------
     // The chat history, the input line, the instant messages and the colour picker in their

@@ -274,6 +274,45 @@ TEST_F(GatewayWindow, TheCrossTheTabAndTheTitleBar) {
     EXPECT_TRUE(Program::clientShell->bLoggedIn);
 }
 
+// The title "Select Lobby" lies on its blue bar, left of the cross, at every window size,
+// opened at that size or resized to it with the window open, and in the same place either way.
+TEST_F(GatewayWindow, TheTitleLiesOnItsBarAtEverySize) {
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{950, 700}, {1280, 720}, {1920, 1080}, {2560, 1440}};
+    const auto titleOn = [&](const char* how) {
+        const CGatewayLayer& w = *window();
+        const kit::Rectangle title = w.titleText->getBounds(&stage()), bar = w.title_spr->getBounds(&stage()),
+                             cross = w.cross->getBounds(&stage());
+        EXPECT_EQ(w.titleText->text(), "Select Lobby");
+        EXPECT_GE(title.x, bar.x) << how << ": the title starts left of its bar";
+        EXPECT_LE(title.x + title.width, cross.x) << how << ": the title reaches under the cross";
+        EXPECT_GE(title.y, bar.y) << how;
+        EXPECT_LE(title.y + title.height, bar.y + bar.height + 0.5) << how << ": the title hangs below its bar";
+        return title;
+    };
+    answerWith(pageOf(numbered(3)));
+    for (const Size s : sizes) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        start(s.w, s.h);
+        openFromTab();
+        const kit::Rectangle opened = titleOn("opened");
+        stopClient();
+        // From the other end of the sizes: 2560 x 1440 comes from 950 x 700, the rest from it.
+        const Size from = s.w == 2560 ? sizes[0] : sizes[3];
+        start(from.w, from.h);
+        openFromTab();
+        backend().resizeWindow(s.w, s.h);
+        step(3);
+        const kit::Rectangle resized = titleOn("resized");
+        EXPECT_NEAR(resized.x, opened.x, 0.5);
+        EXPECT_NEAR(resized.y, opened.y, 0.5);
+        EXPECT_NEAR(resized.width, opened.width, 0.5);
+        stopClient();
+    }
+}
+
 // Pages that give nothing to choose: the window never leaves the player stuck. A page that
 // fails writes "Could not load the lobby list." and shows the cross even on a forced window;
 // an empty page or one of rows that cannot be connected to shows the cross too; malformed
