@@ -44,6 +44,7 @@
 #include "FrameTimes.h"
 #include "ImGesture.h"
 #include "LayoutCheck.h"
+#include "LayoutSweep.h"
 #include "PlaceGesture.h"
 #include "SoakPlayer.h"
 #include "StrikeGesture.h"
@@ -229,4 +230,16 @@ private:
     void watchLayout();
     void checkLayout(const DriveAction& a);
     layoutcheck::Rules layoutRules() const;
+    // --layout-sweep (or BAIZE_DRIVE_LAYOUT_SWEEP=DIR from a harness): every screen walked and
+    // put through a resize round trip (LayoutSweep.h); its record goes to the log and, with a
+    // folder, to FOLDER/sweep-PID.txt a line at a time, so a drive its harness stops leaves it.
+    std::unique_ptr<layoutcheck::LayoutSweep> sweep_;
+    std::string sweepFile_;
+    bool drew_ = false;  // the frame just run drew something
+    bool sweepHolds() const { return sweep_ && sweep_->holding(); }
+    // No gesture of the script's is under way that a resize would put off its widgets.
+    bool sweepMayStart() const;
+    void sweepFrame();
+    void sweepLine(const std::string& line);
+    void sweepTotals();
 };
