@@ -1296,8 +1296,8 @@ bool Drive::sweepMayStart() const {
            guest_ != Guest::Clicked;
 }
 
-void Drive::sweepLine(const std::string& line) {
-    note("sweep", line);
+void Drive::sweepLine(const std::string& line, bool logged) {
+    if (logged) note("sweep", line);
     if (sweepFile_.empty()) return;
     std::ofstream out(sweepFile_, std::ios::app);
     out << line << "\n";
@@ -1327,7 +1327,9 @@ void Drive::sweepFrame() {
             sweepLine(where + via + at + ": compared, " + counts);
         else
             sweepLine(where + via + at + ": set aside, the screen changed meanwhile (" + e.why + ")");
-        for (const auto& f : e.findings) sweepLine("finding " + where + ": " + layoutcheck::describe(f));
+        // What the allow-list holds goes to the record only: the log would repeat it on
+        // every screen of the table.
+        for (const auto& f : e.findings) sweepLine("finding " + where + ": " + layoutcheck::describe(f), f.allowedBecause.empty());
     }
 }
 

@@ -240,6 +240,6 @@ private:
     // No gesture of the script's is under way that a resize would put off its widgets.
     bool sweepMayStart() const;
     void sweepFrame();
-    void sweepLine(const std::string& line);
+    void sweepLine(const std::string& line, bool logged = true);
     void sweepTotals();
 };

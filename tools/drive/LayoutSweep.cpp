@@ -14,6 +14,9 @@ void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h <<
 // The widgets that make the screen: what moves by itself (a clock, a fading line, a bobbing
 // marker) changes with no change of screen.
 bool counts(const Widget& w) { return !w.moving; }
+// What moves by itself but does not come and go by itself (the call-shot markers) makes the
+// screen by being there, wherever it is.
+bool there(const Widget& w) { return w.moving && !w.transient; }
 
 int unallowed(const std::vector<Finding>& findings) {
     return static_cast<int>(std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.allowedBecause.empty(); }));
@@ -34,6 +37,8 @@ std::size_t LayoutSweep::identity(const Walk& w) {
         if (counts(x)) {
             mix(h, std::hash<std::string>()(x.key));
             mix(h, std::hash<std::string>()(x.path));
+        } else if (there(x)) {
+            mix(h, std::hash<std::string>()(x.key));
         }
     return h;
 }
@@ -63,6 +68,17 @@ std::string LayoutSweep::changedScreen(const Walk& before, const Walk& after) {
         then.erase(it);
     }
     if (!then.empty()) return "gone: " + then.begin()->second->path;
+    // What makes the screen by being there, in one walk and not in the other.
+    const auto keys = [](const Walk& w) {
+        std::set<std::string> out;
+        for (const Widget& x : w.widgets) out.insert(x.key);
+        return out;
+    };
+    const std::set<std::string> beforeKeys = keys(before), afterKeys = keys(after);
+    for (const Widget& x : after.widgets)
+        if (there(x) && !beforeKeys.count(x.key)) return "new: " + x.path;
+    for (const Widget& x : before.widgets)
+        if (there(x) && !afterKeys.count(x.key)) return "gone: " + x.path;
     return "";
 }
 
