@@ -219,7 +219,7 @@ TEST_F(DriveEndToEnd, ScriptedInputReachesTheClient) {
     EXPECT_LT(up, down);
 }
 
-// The sweep walks the title page once it has settled, sends the window to 1920x1080 and back,
+// The sweep walks the title page once it has settled, sends the window to 1280x720 and back,
 // and compares; the script's timed input waits until the trip is over, so a point the script
 // gives for the window it sees never lands on the other size. The record goes to the folder.
 TEST_F(DriveEndToEnd, TheSweepWalksTheTitlePageAndHoldsTheScriptWhileItsWindowIsAway) {
@@ -227,7 +227,7 @@ TEST_F(DriveEndToEnd, TheSweepWalksTheTitlePageAndHoldsTheScriptWhileItsWindowIs
     DriveRun r = drive({"--script", "wheel.txt", "--layout-sweep", "--layout-dir", dir_.string(), "--frames", "200"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto walked = r.err.find("Drive.sweep: screen 1 950x700 at frame ");
-    const auto compared = r.err.find("Drive.sweep: trip 1 950x700 via 1920x1080 at frame ");
+    const auto compared = r.err.find("Drive.sweep: trip 1 950x700 via 1280x720 at frame ");
     const auto wheel = r.err.find("Main.OnMouseWheel: MouseWheel delta: 2");
     ASSERT_NE(walked, std::string::npos) << r.err;
     ASSERT_NE(compared, std::string::npos) << r.err;

@@ -80,7 +80,7 @@ private:
 constexpr int kEnough = 200;  // frames for a screen to settle and its trip to end
 
 TEST(LayoutSweep, ASettledScreenIsWalkedOnceAndComparedAfterARoundTripToTheOtherSize) {
-    for (const auto& [from, to] : {std::pair{std::pair{950, 700}, std::pair{1920, 1080}},
+    for (const auto& [from, to] : {std::pair{std::pair{950, 700}, std::pair{1280, 720}},
                                    std::pair{std::pair{2560, 1440}, std::pair{950, 700}}}) {
         Window win;
         win.width = from.first;

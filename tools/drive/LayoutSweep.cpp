@@ -145,9 +145,11 @@ void LayoutSweep::walked(std::int64_t frame, Walk now) {
     events_.push_back(std::move(e));
     // The trip: to the other size for a few frames, and back.
     first_ = std::move(now);
+    // Another of the sizes a player meets: a wide window goes to the smallest, a small one to
+    // the next size up (the cheapest to draw of the others, and another shape).
     const bool wide = first_.stageWidth >= 1600;
-    awayWidth_ = wide ? 950 : 1920;
-    awayHeight_ = wide ? 700 : 1080;
+    awayWidth_ = wide ? 950 : 1280;
+    awayHeight_ = wide ? 700 : 720;
     tripFrames_ = 0;
     state_ = State::Away;
     resize_(awayWidth_, awayHeight_);

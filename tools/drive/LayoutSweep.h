@@ -7,7 +7,7 @@
 // table joined or left, a store page turned, a line shown or gone) the sweep holds the
 // script's verbs and watches the new screen until its boxes stay put, then
 //  1. walks it and checks it (text cut, outside the window, overlaps, pockets);
-//  2. resizes the window away (to 1920x1080, or 950x700 from a window that wide or wider)
+//  2. resizes the window away (to 1280x720, or 950x700 from a window 1600 wide or wider)
 //     for a few frames and back, the whole trip within a few frames, so that what comes and
 //     goes by itself (a passing line, a notice) shows alike in both walks;
 //  3. walks it again and compares the two walks: each widget back in its box within 2 px.
