@@ -36,6 +36,13 @@
 // or --frame-times each frame's time in the program is kept (FrameTimes.h): the frame step
 // less the backend's wait for the next slot.
 //
+// With --layout-sweep (or BAIZE_DRIVE_LAYOUT_SWEEP=DIR from a harness) every screen the run
+// reaches is walked once it has settled, and again after a resize away and back
+// (LayoutSweep.h): after each frame the sweep looks at what the frame drew; while a screen
+// settles or its round trip is under way the script waits (its table verbs, its timed input
+// and the guest login), and no new screen is taken up while a gesture of the script's is
+// under way. A finding the layout check's allow-list does not hold fails the run.
+//
 // Trace lines go wherever the trace sink sends them (standard error while BAIZE_TRACE=1);
 // the drive's own notes (the guest login, each table verb with the frame it ran at, saved
 // pictures, the end) are notices of class "Drive", written either way.

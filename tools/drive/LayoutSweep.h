@@ -31,8 +31,10 @@ public:
     explicit LayoutSweep(Resize resize) : resize_(std::move(resize)) {}
 
     // A screen has settled once its boxes have stayed put this many frames; one that never
-    // does is walked as it stands after the longer wait.
-    static constexpr std::int64_t kStillFrames = 30;
+    // does is walked as it stands after the longer wait. Short, as the script waits meanwhile
+    // and what shows for a while by itself (a passing line) must still show at its next verbs;
+    // a pop-up that slides in moves every frame until it is in place.
+    static constexpr std::int64_t kStillFrames = 12;
     static constexpr std::int64_t kMostFrames = 120;
     // The frames the window stays at the other size, and how long its way back may settle.
     static constexpr std::int64_t kAwayFrames = 2;
