@@ -219,6 +219,29 @@ TEST_F(DriveEndToEnd, ScriptedInputReachesTheClient) {
     EXPECT_LT(up, down);
 }
 
+// The sweep walks the title page once it has settled, sends the window to 1280x720 and back,
+// and compares; the script's timed input waits until the trip is over, so a point the script
+// gives for the window it sees never lands on the other size. The record goes to the folder.
+TEST_F(DriveEndToEnd, TheSweepWalksTheTitlePageAndHoldsTheScriptWhileItsWindowIsAway) {
+    write("wheel.txt", "20 move 475 350\n20 wheel 2\n");
+    DriveRun r = drive({"--script", "wheel.txt", "--layout-sweep", "--layout-dir", dir_.string(), "--frames", "200"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto walked = r.err.find("Drive.sweep: screen 1 950x700 at frame ");
+    const auto compared = r.err.find("Drive.sweep: trip 1 950x700 via 1280x720 at frame ");
+    const auto wheel = r.err.find("Main.OnMouseWheel: MouseWheel delta: 2");
+    ASSERT_NE(walked, std::string::npos) << r.err;
+    ASSERT_NE(compared, std::string::npos) << r.err;
+    ASSERT_NE(wheel, std::string::npos) << r.err;
+    EXPECT_NE(r.err.substr(compared, r.err.find('\n', compared) - compared).find(": compared, 0 findings"), std::string::npos)
+        << r.err;
+    EXPECT_LT(compared, wheel) << "the timed input waited for the trip";
+    std::string record;
+    for (const auto& f : fs::directory_iterator(dir_))
+        if (f.path().filename().string().starts_with("sweep-")) record += readFile(f.path());
+    EXPECT_NE(record.find("screen 1 950x700 at frame "), std::string::npos) << record;
+    EXPECT_NE(record.find("totals: layout sweep: "), std::string::npos) << record;
+}
+
 // Without a login the table verbs wait for one: input still runs, nothing is sent, and the
 // run reports every verb still waiting at its last frame and fails.
 TEST_F(DriveEndToEnd, TableVerbsWaitForTheirMomentAndFailTheRunWhenItNeverComes) {

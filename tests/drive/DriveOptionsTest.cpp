@@ -129,6 +129,9 @@ TEST(DriveOptions, BadOptionsAreRefusedWithAReason) {
         // Pictures are read back from the headless backend, whichever comes first.
         {{"--window", "--png", "5:a.png"}, "cannot go with --window"},
         {{"--png=5:a.png", "--window"}, "cannot go with --window"},
+        // The sweep resizes the window itself, which a real one does not let it.
+        {{"--window", "--layout-sweep"}, "--layout-sweep needs the headless backend"},
+        {{"--layout-sweep=1"}, "takes no value"},
         {{"--", "--window"}, "client argument 2 is neither a window attribute nor name=value"},
         // The client takes name=value and window attributes only; anything else is a mistake.
         {{"posttest"}, "argument 1 is neither an option nor name=value"},

@@ -504,4 +504,27 @@ TEST(LayoutCheck, TheAllowListHoldsItsEntriesOnly) {
     EXPECT_NE(layoutcheck::describe(all[0]).find("(allowed: "), std::string::npos);
 }
 
+// A widget with no name of its own is found by its key, which holds its unnamed ancestors'
+// classes: the fine tuner's knob (a plain sprite to its path) is the fine tuner's, on either
+// side of an overlap; a plain sprite elsewhere is not.
+TEST(LayoutCheck, TheAllowListFindsAnUnnamedPartByItsKey) {
+    const std::string knob = "/gameCtrl/DrawAimFineTuner#12/Sprite#1";
+    const std::string other = "/gameCtrl/CControlsHelper#7/Sprite#1";
+    std::vector<layoutcheck::Finding> all = {
+        {Kind::Moved, knob, "gameCtrl/(Sprite)", "", {}, {}, "", ""},
+        {Kind::Moved, other, "gameCtrl/(Sprite)", "", {}, {}, "", ""},
+        {Kind::TextOverlap, "/gameCtrl/TextField#3", "gameCtrl/(TextField) \"Right Click to Cancel\"", "gameCtrl/(Sprite)",
+         {}, {}, "", ""},
+        {Kind::TextOverlap, "/gameCtrl/TextField#3", "gameCtrl/(TextField) \"Right Click to Cancel\"", "gameCtrl/(Sprite)",
+         {}, {}, "", ""},
+    };
+    all[2].keyB = knob;
+    all[3].keyB = other;
+    layoutcheck::applyAllowList(all, "");
+    EXPECT_FALSE(all[0].allowedBecause.empty());
+    EXPECT_TRUE(all[1].allowedBecause.empty());
+    EXPECT_FALSE(all[2].allowedBecause.empty()) << "the knob as the upper widget";
+    EXPECT_TRUE(all[3].allowedBecause.empty());
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 //  7. the flat-ball check
 //  8. frame times
 //  9. the layout check
+// 10. the layout sweep
 #include "Drive.h"
 
 #include <functional>
@@ -213,6 +214,15 @@ int Drive::run() {
             std::cerr << "baize-drive: BAIZE_DRIVE_GIVE_UP_AT=" << handed << " is no moment; ignored\n";
     }
 
+    const char* sweepDir = std::getenv("BAIZE_DRIVE_LAYOUT_SWEEP");
+    if ((options_.layoutSweep || (sweepDir && *sweepDir)) && backend_) {
+        sweep_ = std::make_unique<layoutcheck::LayoutSweep>([this](int w, int h) {
+            if (backend_) backend_->resizeWindow(w, h);
+        });
+        const std::string dir = sweepDir && *sweepDir ? sweepDir : options_.layoutDir;
+        if (!dir.empty()) sweepFile_ = dir + "/sweep-" + std::to_string(::getpid()) + ".txt";
+    }
+
     const std::int64_t named = lastNamedFrame();
     const std::int64_t limit = frameLimit();
     const auto& actions = script_.actions();
@@ -223,11 +233,15 @@ int Drive::run() {
     for (std::int64_t f = 1; f <= limit; ++f) {
         // Without --frames the run lasts to its last named frame and on until every table
         // verb has run.
-        if (!options_.frames && f > named && waiting_.empty() && !gesture_ && !placing_ && !soak_ && !layoutHeld_) break;
+        if (!options_.frames && f > named && next >= actions.size() && waiting_.empty() && !gesture_ && !placing_ &&
+            !soak_ && !layoutHeld_)
+            break;
         frame_ = f;
         offerGuestLogin(f);
         std::vector<const DriveAction*> pictures;
-        for (; next < actions.size() && actions[next].frame == f; ++next) {
+        // The sweep's round trip holds the script's timed input too: a point given for the
+        // window as the script saw it must not land on the other size.
+        for (; !sweepHolds() && next < actions.size() && actions[next].frame <= f; ++next) {
             if (actions[next].kind == DriveAction::Kind::Png) pictures.push_back(&actions[next]);
             else queueAction(actions[next]);
         }
@@ -241,6 +255,7 @@ int Drive::run() {
         app_->step();
         recordFrameTime(f, stepBegin);
         if (options_.noFlatBalls) checkFlatBalls(f);
+        if (sweep_) sweepFrame();
         confirmGuestLogin(f);
         for (const auto& p : options_.pngs)
             if (p.frame == f) picturesWritten = savePicture(f, p.file) && picturesWritten;
@@ -280,10 +295,12 @@ int Drive::run() {
     note("run", std::to_string(ran) + " frames run");
     const bool frameTimesWritten = reportFrameTimes();
     const bool allRan = waiting_.empty() && !gestureFailed_;
+    if (sweep_) sweepTotals();
+    const bool sweptWhole = !sweep_ || sweep_->faults() == 0;
     if (flatBallFrames_ > 0)
         std::cerr << "baize-drive: flat ball pictures showed over the 3D balls in " << flatBallFrames_ << " frames\n";
     shutDown();
-    return picturesWritten && frameTimesWritten && allRan && flatBallFrames_ == 0 ? 0 : 1;
+    return picturesWritten && frameTimesWritten && allRan && flatBallFrames_ == 0 && sweptWhole ? 0 : 1;
 }
 
 bool Drive::quitReleased() {
@@ -320,7 +337,7 @@ bool Drive::lineOnInput() {
 }
 
 bool Drive::waitingOnOthers() const {
-    if (gesture_ || placing_) return false;
+    if (gesture_ || placing_ || sweepHolds()) return false;
     if (layoutHeld_ || (!waiting_.empty() && (waiting_.front().kind == DriveAction::Kind::Wait ||
                                               waiting_.front().kind == DriveAction::Kind::Layout)))
         return false;
@@ -388,6 +405,8 @@ bool Drive::runTableVerbs() {
         if (!lineOnInput()) return true;
         layoutHeld_ = false;
     }
+    // A screen being swept stays as it is until its walks are done.
+    if (sweepHolds()) return true;
     // A strike or a placing being played holds the verbs after it until it is done.
     if (stepGesture() || stepPlacing() || stepMessaging()) return true;
     if (soak_) queueSoak();
@@ -936,9 +955,10 @@ bool Drive::stepGesture() {
         sentStrike_ = SentStrike{t, gesture_->simEndIdx()};
     } else if (soak_ && gestureVerb_.line == 0 && soak_->retryAfterMiss()) {
         note("soak", "the random shot did not take (" + gesture_->why() + "); another is chosen");
-    } else if (!canRun(gestureVerb_)) {
-        // The turn went while the shot was being set (the server's word on it came in): the
-        // player waits for his turn again, as he would.
+    } else if (gesture_->turnWent()) {
+        // The turn went while the shot was being set (the server's word on it came in) and
+        // took the shot with it: the player waits for his turn again, as he would. Any other
+        // failure is the strike's own and ends the run below, the turn gone or not.
         note("strike", "line " + std::to_string(gestureVerb_.line) + ": the turn went before the strike left (" +
                            gesture_->why() + "); it waits for the turn again");
         waiting_.push_front(gestureVerb_);
@@ -987,7 +1007,7 @@ bool Drive::stepPlacing() {
 // -- 5. the guest login ---------------------------------------------------------------------------
 
 void Drive::offerGuestLogin(std::int64_t frame) {
-    if (guest_ != Guest::Waiting) return;
+    if (guest_ != Guest::Waiting || sweepHolds()) return;
     // The page allows the login once it is shown and Main::start would not refuse.
     const auto& page = Program::titlePage;
     if (!page || !page->stage() || !Program::commonCtrl || !Program::_contentLayer || Main::_started) return;
@@ -1066,6 +1086,7 @@ void Drive::recordFrameTime(std::int64_t frame, std::chrono::steady_clock::time_
     // Taken every frame, so the next frame's share starts from nothing.
     const double paceMs = timed_->takePaceMs(), presentMs = timed_->takePresentMs();
     const bool presented = timed_->takePresented();
+    drew_ = presented;
     if (!options_.window && options_.frameTimesPath.empty()) return;
     const Console* console = Program::gameCtrl ? Program::gameCtrl->console.get() : nullptr;
     const bool atTable = console && Program::commonCtrl && Program::commonCtrl->myTableIdx != -1;
@@ -1130,6 +1151,15 @@ bool isRunoutsClock(const kit::DisplayObject& o) {
     return lobby && lobby->dailyRunoutsBoard && &o == lobby->dailyRunoutsBoard->timeText.get();
 }
 
+// A label of one of the game's text engines that fades out by itself.
+bool fadingLabel(const kit::DisplayObject& o) {
+    const auto* engine = dynamic_cast<const FontEngine*>(o.parent());
+    if (!engine) return false;
+    for (const auto& slot : engine->obj)
+        if (slot && slot->str.get() == &o) return slot->bFade;
+    return false;
+}
+
 // The table's pockets where the table screen shows: the circles its balls drop through.
 std::vector<layoutcheck::Pocket> tablePockets() {
     static const char* const names[] = {"top left", "top middle", "top right", "bottom right", "bottom middle", "bottom left"};
@@ -1171,10 +1201,10 @@ layoutcheck::Rules Drive::layoutRules() const {
         return dynamic_cast<const CGatewayLayer*>(&o) != nullptr;
     };
     // What shows for a while by itself: the table's timed notices ("... has just clicked
-    // Start", a win), the flying bet award and the shot clock.
+    // Start", a win), the flying bet award and the shot clock. A label that stays (the table's
+    // status) is placed like any other text, and a round trip must put it back.
     const auto timed = [](const kit::DisplayObject& o) {
-        return dynamic_cast<const FontEngine*>(&o) || dynamic_cast<const CBetAward*>(&o) ||
-               dynamic_cast<const CShotTimer*>(&o);
+        return fadingLabel(o) || dynamic_cast<const CBetAward*>(&o) || dynamic_cast<const CShotTimer*>(&o);
     };
     // What comes and goes by itself: those, the chat's lines and the players who come and go.
     rules.isTransient = [timed](const kit::DisplayObject& o) {
@@ -1257,4 +1287,57 @@ void Drive::checkLayout(const DriveAction& a) {
     std::ofstream out(file);
     out << lines << "\n" << layoutcheck::describe(walk);
     if (!out) std::cerr << "baize-drive: the layout walk could not be written to " << file << "\n";
+}
+
+// -- 10. the layout sweep -------------------------------------------------------------------------
+
+bool Drive::sweepMayStart() const {
+    return backend_ && !gesture_ && !placing_ && !messaging_ && drag_ == Drag::None && !layoutHeld_ &&
+           guest_ != Guest::Clicked;
+}
+
+void Drive::sweepLine(const std::string& line, bool logged) {
+    if (logged) note("sweep", line);
+    if (sweepFile_.empty()) return;
+    std::ofstream out(sweepFile_, std::ios::app);
+    out << line << "\n";
+    if (!out) {
+        std::cerr << "baize-drive: the layout sweep's record could not be written to " << sweepFile_ << "\n";
+        sweepFile_.clear();
+    }
+}
+
+void Drive::sweepFrame() {
+    kit::Stage* stage = app_ ? app_->stage().get() : nullptr;
+    if (!stage || !sweep_->wantsWalk(drew_)) return;
+    sweep_->frame(frame_, layoutcheck::walk(*stage, layoutRules()), sweepMayStart());
+    using Kind = layoutcheck::LayoutSweep::Event::Kind;
+    for (const auto& e : sweep_->takeEvents()) {
+        const std::string size = std::to_string(e.width) + "x" + std::to_string(e.height);
+        const std::string at = " at frame " + std::to_string(e.frame);
+        const std::string via = " via " + std::to_string(e.awayWidth) + "x" + std::to_string(e.awayHeight);
+        const std::size_t faults = static_cast<std::size_t>(std::count_if(
+            e.findings.begin(), e.findings.end(), [](const layoutcheck::Finding& f) { return f.allowedBecause.empty(); }));
+        const std::string counts = std::to_string(faults) + " findings, " + std::to_string(e.findings.size() - faults) + " allowed";
+        const std::string where = (e.kind == Kind::Walked ? "screen " : "trip ") + std::to_string(e.screen) + " " + size;
+        if (e.kind == Kind::Walked)
+            sweepLine(where + at + ": " + counts + ", " + std::to_string(e.widgets) + " widgets" +
+                      (e.dialogs.empty() ? "" : ", dialogs open: " + e.dialogs));
+        else if (e.kind == Kind::Compared)
+            sweepLine(where + via + at + ": compared, " + counts);
+        else
+            sweepLine(where + via + at + ": set aside, the screen changed meanwhile (" + e.why + ")");
+        // What the allow-list holds goes to the record only: the log would repeat it on
+        // every screen of the table.
+        for (const auto& f : e.findings) sweepLine("finding " + where + ": " + layoutcheck::describe(f), f.allowedBecause.empty());
+    }
+}
+
+void Drive::sweepTotals() {
+    const std::string totals = "layout sweep: " + std::to_string(sweep_->screensWalked()) + " screens walked, " +
+                               std::to_string(sweep_->tripsCompared()) + " round trips compared, " +
+                               std::to_string(sweep_->tripsSetAside()) + " set aside, " +
+                               std::to_string(sweep_->faults()) + " findings not allowed";
+    sweepLine("totals: " + totals);
+    if (sweep_->faults() > 0) std::cerr << "baize-drive: " << totals << "\n";
 }

@@ -36,6 +36,13 @@
 // or --frame-times each frame's time in the program is kept (FrameTimes.h): the frame step
 // less the backend's wait for the next slot.
 //
+// With --layout-sweep (or BAIZE_DRIVE_LAYOUT_SWEEP=DIR from a harness) every screen the run
+// reaches is walked once it has settled, and again after a resize away and back
+// (LayoutSweep.h): after each frame the sweep looks at what the frame drew; while a screen
+// settles or its round trip is under way the script waits (its table verbs, its timed input
+// and the guest login), and no new screen is taken up while a gesture of the script's is
+// under way. A finding the layout check's allow-list does not hold fails the run.
+//
 // Trace lines go wherever the trace sink sends them (standard error while BAIZE_TRACE=1);
 // the drive's own notes (the guest login, each table verb with the frame it ran at, saved
 // pictures, the end) are notices of class "Drive", written either way.
@@ -44,6 +51,7 @@
 #include "FrameTimes.h"
 #include "ImGesture.h"
 #include "LayoutCheck.h"
+#include "LayoutSweep.h"
 #include "PlaceGesture.h"
 #include "SoakPlayer.h"
 #include "StrikeGesture.h"
@@ -229,4 +237,16 @@ private:
     void watchLayout();
     void checkLayout(const DriveAction& a);
     layoutcheck::Rules layoutRules() const;
+    // --layout-sweep (or BAIZE_DRIVE_LAYOUT_SWEEP=DIR from a harness): every screen walked and
+    // put through a resize round trip (LayoutSweep.h); its record goes to the log and, with a
+    // folder, to FOLDER/sweep-PID.txt a line at a time, so a drive its harness stops leaves it.
+    std::unique_ptr<layoutcheck::LayoutSweep> sweep_;
+    std::string sweepFile_;
+    bool drew_ = false;  // the frame just run drew something
+    bool sweepHolds() const { return sweep_ && sweep_->holding(); }
+    // No gesture of the script's is under way that a resize would put off its widgets.
+    bool sweepMayStart() const;
+    void sweepFrame();
+    void sweepLine(const std::string& line, bool logged = true);
+    void sweepTotals();
 };

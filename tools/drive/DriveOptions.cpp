@@ -22,6 +22,7 @@ bool clientArgument(const std::string& a) {
 std::string DriveOptions::usage() {
     return "usage: baize-drive [--frames N] [--png N:FILE]... [--script FILE] [--size WxH] [--guest] [--hold-quit]\n"
            "                   [--no-flat-balls] [--window] [--frame-times FILE] [--http] [--layout-dir DIR] [--layout-hold]\n"
+           "                   [--layout-sweep]\n"
            "                   [--soak-racks N [--soak-seed S]]\n"
            "                   [name=value | --window-ATTRIBUTE=value]... [-- client arguments]\n"
            "  --frames N      the last frame to run; without it the run lasts to the last frame a\n"
@@ -47,6 +48,9 @@ std::string DriveOptions::usage() {
            "                  DIR/NAME-WxH.txt\n"
            "  --layout-hold   after each layout verb the verbs wait for a line on standard input\n"
            "                  (or its end), so a picture can be taken of the screen walked\n"
+           "  --layout-sweep  walk every screen the run reaches once it has settled, and again after\n"
+           "                  a resize away and back; any finding the layout check does not allow\n"
+           "                  fails the run (with --layout-dir, the sweep's record goes there too)\n"
            "  --soak-racks N  after the script's verbs, play random legal shots (a placed ball in\n"
            "                  hand, an answer to any notice) until N racks have ended at the\n"
            "                  player's table, then quit as the script's quit does\n"
@@ -98,6 +102,7 @@ bool DriveOptions::parse(const std::vector<std::string>& args) {
                          : name == "--window"        ? &window
                          : name == "--http"          ? &http
                          : name == "--layout-hold"   ? &layoutHold
+                         : name == "--layout-sweep"  ? &layoutSweep
                                                      : nullptr) {
             if (inlineValue) return fail(name + " takes no value");
             *flag = true;
@@ -148,6 +153,8 @@ bool DriveOptions::parse(const std::vector<std::string>& args) {
     }
     // Pictures are read back from the headless backend; a real window keeps none.
     if (window && !pngs.empty()) return fail("--png needs the headless backend; it cannot go with --window");
+    // The sweep resizes the window itself, which only the headless backend lets it do.
+    if (window && layoutSweep) return fail("--layout-sweep needs the headless backend; it cannot go with --window");
     // A picture of a frame that will never run is a mistake the drive can see before it starts.
     if (frames) {
         for (const auto& p : pngs)

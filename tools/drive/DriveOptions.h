@@ -3,7 +3,7 @@
 //
 //     baize-drive [--frames N] [--png N:FILE]... [--script FILE] [--size WxH] [--guest] [--hold-quit]
 //                 [--no-flat-balls] [--window] [--frame-times FILE] [--http] [--layout-dir DIR]
-//                 [--layout-hold]
+//                 [--layout-hold] [--layout-sweep]
 //                 [name=value | --window-attribute=value | --] ...
 //
 // --no-flat-balls fails the run (exit 1; the first offending frames and their count on
@@ -57,6 +57,8 @@ public:
     // Each layout verb holds the verbs after it until a line (or the end) on standard input:
     // a harness takes its picture of the screen meanwhile.
     bool layoutHold = false;
+    // Every screen the run reaches is walked and put through a resize round trip (LayoutSweep.h).
+    bool layoutSweep = false;
     // --soak-racks N: after the script's verbs, play random legal shots until N racks have
     // ended at the player's table (SoakPlayer.h), then quit; --soak-seed S seeds the choices.
     int soakRacks = 0;

@@ -88,6 +88,34 @@ constexpr Allowed kAllowed[] = {
     // top edge: a pixel of its gutter, no glyph, lies above the window.
     {Finding::Kind::Outside, "", "lobbyCtrl/(TextField) \"Daily Runouts Leaderboard\"", "",
      "the leaderboard's title sits at y = -1 of its board, on the window's top edge"},
+    // The fine tuner is centred where the second press set the shot, on the cloth by the cue
+    // ball: the balls, the aiming's help texts and the store's tab may lie there. A resize
+    // puts it at its own place on the cloth's left, as its Resize always has; the shot set
+    // stays as it was. (Its parts have no names: their keys hold its class.)
+    {Finding::Kind::Moved, "", "DrawAimFineTuner#", "",
+     "a resize puts the fine tuner at its place on the cloth's left, from the point the shot was set at"},
+    {Finding::Kind::Overlap, "", "DrawAimFineTuner#", "",
+     "the fine tuner is centred where the shot was set, by the cue ball, whatever lies there"},
+    {Finding::Kind::TextOverlap, "", "DrawAimFineTuner#", "",
+     "the fine tuner is centred where the shot was set, by the cue ball, beside the aiming's help texts"},
+    // The bet award glides from the bet tab to the winner's name over whatever lies between,
+    // and goes.
+    {Finding::Kind::Overlap, "", "commonCtrl/betAward", "", "the bet award glides over the table to the winner's name"},
+    {Finding::Kind::TextOverlap, "", "commonCtrl/betAward", "", "the bet award glides over the table to the winner's name"},
+    // A ball at rest in a pocket's mouth reaches past the cloth onto the rail, under what the
+    // game places on the rail there.
+    {Finding::Kind::Overlap, "", "gameCtrl/(CRender3D)", "gameCtrl/ball_spr",
+     "a ball at rest in a pocket's mouth reaches past the cloth the 3D view draws"},
+    {Finding::Kind::TextOverlap, "", " XP\"", "gameCtrl/ball_spr",
+     "a ball at rest in the bottom middle pocket's mouth lies over the level bar's text centred on the rail there"},
+    {Finding::Kind::Overlap, "", "drawTable/cross_spr", "gameCtrl/ball_spr",
+     "a ball at rest in the top right pocket's mouth lies under the exit cross on the rail's corner"},
+    // The table layer's resize writes the racks texts a point larger than their update does,
+    // until the next update, as it always has: a trip grows them by that point.
+    {Finding::Kind::Moved, "", "drawTable/(TextField) \"win ", "",
+     "a resize writes the racks texts a point larger, until the racks are updated"},
+    {Finding::Kind::OverPocket, "", "drawTable/(TextField) \"win ", "bottom left",
+     "the first seat's racks text on the bottom rail reaches the pocket's outer edge", 0.02},
 };
 
 bool holds(const std::string& path, const char* part) { return path.find(part) != std::string::npos; }
@@ -137,9 +165,13 @@ void applyAllowList(std::vector<Finding>& findings, const std::string& screen) {
         for (const Allowed& e : kAllowed) {
             if (e.kind != f.kind || (*e.screen && screen != e.screen)) continue;
             const bool pair = f.kind == Finding::Kind::Overlap || f.kind == Finding::Kind::TextOverlap;
+            // A widget is named by its path or by its key, which also names its unnamed
+            // ancestors' classes (a part of the fine tuner has no name of its own).
+            const auto a = [&f](const char* part) { return holds(f.a, part) || holds(f.key, part); };
+            const auto b = [&f](const char* part) { return holds(f.b, part) || (!f.keyB.empty() && holds(f.keyB, part)); };
             // Over a pocket: the widget, and the pocket's name unless the entry holds any.
-            const bool match = pair ? (holds(f.a, e.a) && holds(f.b, e.b)) || (holds(f.a, e.b) && holds(f.b, e.a))
-                                    : holds(f.a, e.a) && (f.kind != Finding::Kind::OverPocket || (holds(f.b, e.b) && f.share <= e.upTo));
+            const bool match = pair ? (a(e.a) && b(e.b)) || (a(e.b) && b(e.a))
+                                    : a(e.a) && (f.kind != Finding::Kind::OverPocket || (holds(f.b, e.b) && f.share <= e.upTo));
             if (match) {
                 f.allowedBecause = e.reason;
                 break;
@@ -408,6 +440,7 @@ void keepClearFindings(const Walk& w, std::vector<Finding>& out) {
             const Widget& upper = w.widgets[j];
             out.push_back({lower.text || upper.text ? Finding::Kind::TextOverlap : Finding::Kind::Overlap, lower.key,
                            lower.path, upper.path, lower.box, upper.box, keepClearOf(w, lower.path, upper.path)->reason, ""});
+            out.back().keyB = upper.key;
         }
     }
 }
@@ -523,6 +556,7 @@ std::vector<Finding> check(const Walk& w) {
         const bool texts = !(lower.pointer && upper.pointer);
         out.push_back({texts ? Finding::Kind::TextOverlap : Finding::Kind::Overlap, lower.key, lower.path, upper.path,
                        lower.box, upper.box, "", ""});
+        out.back().keyB = upper.key;
     }
     keepClearFindings(w, out);
     pocketFindings(w, out);

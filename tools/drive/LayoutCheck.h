@@ -115,6 +115,7 @@ struct Finding {
     std::string detail;        // the text's size against the box, say, or why a pair must stay clear
     std::string allowedBecause;  // empty unless the allow-list holds it
     double share = 0;            // over a pocket: the share of the pocket it hides, 0 to 1
+    std::string keyB = {};       // b's key, for an overlap of two widgets
 };
 
 Walk walk(kit::Stage& stage, const Rules& rules);

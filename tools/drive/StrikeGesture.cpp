@@ -91,6 +91,15 @@ kit::Point reachableMarkerPoint(const CCallShots& calls, int idx) {
 
 StrikeGesture::Status StrikeGesture::fail(const std::string& why) {
     why_ = why;
+    // The turn's end shows twice: the record no longer gives the player the turn, and the
+    // client has put the cue back to no shot (or closed the table screen). Either alone is no
+    // proof: a refused press leaves the cue idle in a turn still held, and a record that moves
+    // on while the shot is still set did not stop the check that failed.
+    const TableViewCtrl* v = view();
+    const bool held = Program::tableCtrl && Program::commonCtrl && Program::commonCtrl->myTableIdx != -1 &&
+                      (Program::tableCtrl->MyTurn() || Program::tableCtrl->MyTurnPractice());
+    const bool dropped = !v || !v->cue || v->cue->select == 0;
+    turnWent_ = !held && dropped;
     return Status::Failed;
 }
 

@@ -13,6 +13,10 @@
 // One step a frame; each step first checks that the last one took (the phase, the power, the
 // raise, the tip), so a gesture that goes wrong stops at once and says where. The strike
 // itself took when the client sent it or the shot started, whatever the cue's phase by then.
+// A gesture that failed says whether the turn's end was the cause (turnWent): the player no
+// longer holds the turn and the client has dropped the shot he was setting, as it does when
+// the turn passes. A check that failed on a shot still set (a tip out of reach, a power the
+// bar would not give) is the gesture's own, whatever the turn did after.
 //
 // Positions are computed from the widgets as they lie on the stage, in stage coordinates:
 // whatever the layout, the pointer lands where a player would put it.
@@ -40,6 +44,8 @@ public:
     Status step(const std::function<void(kit::InputEvent)>& input);
     // Why the gesture failed.
     const std::string& why() const { return why_; }
+    // The gesture failed because the turn went: the player may wait for his turn again.
+    bool turnWent() const { return turnWent_; }
     // The rest state the strike was sent from (once Done).
     int simEndIdx() const { return simEndIdx_; }
     // The close-up lifted the tip above the one asked (its no-go zone): the strike carries
@@ -63,4 +69,5 @@ private:
     bool forcedTip_ = false;
     double tipY_ = 0;
     std::string why_;
+    bool turnWent_ = false;
 };
