@@ -253,6 +253,43 @@ TEST_P(StorePagesClearAtSize, TheOpenStoresPagesGrowIntoTheRoomTheCornerWidgetsL
 INSTANTIATE_TEST_SUITE_P(Sizes, StorePagesClearAtSize,
                          ::testing::Values(Size{950, 700}, Size{1280, 720}, Size{1920, 1080}, Size{2560, 1440}), SizeName());
 
+// Opened at one size and the window made another with the store open and both seats taken: each
+// part of each page (its name, picture, arrows and button) lies as in a store opened in a
+// window of that size, from every other size.
+class StoreResized : public StorePagesClear, public ::testing::WithParamInterface<Size> {
+protected:
+    void openedAt(Size s) {
+        reopenAt(s.w, s.h);
+        seatedBeforeTheStart();
+        openStore();
+        frames(2);
+    }
+};
+
+TEST_P(StoreResized, ThePagesReachedByAResizeAreThoseOfAStoreOpenedAtThatSize) {
+    const Size made = GetParam();
+    openedAt(made);
+    if (HasFatalFailure()) return;
+    const auto opened = pageParts();
+    ASSERT_GE(opened.size(), 8u);
+    for (const Size from : {Size{950, 700}, Size{1280, 720}, Size{1920, 1080}, Size{2560, 1440}}) {
+        if (from.w == made.w) continue;
+        SCOPED_TRACE("opened at " + sizeName(from) + ", made " + sizeName(made));
+        openedAt(from);
+        if (HasFatalFailure()) return;
+        resizeTo(made);
+        ASSERT_TRUE(shop().bShow);
+        const auto resized = pageParts();
+        ASSERT_EQ(resized.size(), opened.size());
+        for (std::size_t i = 0; i < opened.size(); ++i)
+            EXPECT_TRUE(same(resized[i].second, opened[i].second, 2))
+                << resized[i].first << " lies at " << resized[i].second << "; opened at that size at " << opened[i].second;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StoreResized,
+                         ::testing::Values(Size{950, 700}, Size{1280, 720}, Size{1920, 1080}, Size{2560, 1440}), SizeName());
+
 // Open through 950x700 -> 1920x1080 -> 950x700: at the large size the store is built at the
 // window's scale like the widgets beside it, and back at the small size the tab, the panel and
 // the pages' arrows are where and as large as they were; the item the page showed stays.
