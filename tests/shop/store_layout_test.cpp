@@ -263,29 +263,39 @@ TEST_P(StorePagesClearAtSize, TheCentreTextsKeepALinesGapFromThePagesNames) {
     expectSpaced("the line has gone");
 }
 
-// The game's buttons, stepping aside for the pages, do not land on a ball of the rack at rest.
+// The game's buttons, stepping aside for the pages, do not land on a ball of the rack at rest,
+// in a window opened at the size and after a round trip of its size.
 TEST_P(StorePagesClearAtSize, TheButtonsMakingWayForThePagesLandOnNoBall) {
     seatedBeforeTheStart();
     openStore();
     frames(2);
-    const Geometry& g = ctx().geometry;
-    const double r = Ball::BALL_RADIUS * g.VPToScreenTableWidth;
-    int balls = 0;
-    for (std::int32_t i = 0; i < console().ball_count; ++i) {
-        const Ball& b = *console().ball(i);
-        if (!Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE) || Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED)) continue;
-        ++balls;
-        const kit::Point c = game().localToGlobal({b.m_P.x * g.VPToScreenTableWidth, b.m_P.y * g.VPToScreenTableHeight});
-        for (const auto& [what, part] : tableParts()) {
-            if (dynamic_cast<const kit::TextField*>(part) || part == game().standButton.get() ||
-                part == game().gamesremaining->sendinvites_spr.get())
-                continue;
-            const Box box = onStage(*part);
-            const double nx = std::clamp(c.x, box.left, box.right), ny = std::clamp(c.y, box.top, box.bottom);
-            EXPECT_GE(std::hypot(nx - c.x, ny - c.y), r) << what << " " << box << " lies over ball " << i << " at (" << c.x << ", " << c.y << ")";
+    const auto expectOffTheBalls = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        const Geometry& g = ctx().geometry;
+        const double r = Ball::BALL_RADIUS * g.VPToScreenTableWidth;
+        int balls = 0;
+        for (std::int32_t i = 0; i < console().ball_count; ++i) {
+            const Ball& b = *console().ball(i);
+            if (!Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE) || Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED)) continue;
+            ++balls;
+            const kit::Point c = game().localToGlobal({b.m_P.x * g.VPToScreenTableWidth, b.m_P.y * g.VPToScreenTableHeight});
+            for (const auto& [what, part] : tableParts()) {
+                if (dynamic_cast<const kit::TextField*>(part) || part == game().standButton.get() ||
+                    part == game().gamesremaining->sendinvites_spr.get())
+                    continue;
+                const Box box = onStage(*part);
+                const double nx = std::clamp(c.x, box.left, box.right), ny = std::clamp(c.y, box.top, box.bottom);
+                EXPECT_GE(std::hypot(nx - c.x, ny - c.y), r)
+                    << what << " " << box << " lies over ball " << i << " at (" << c.x << ", " << c.y << ")";
+            }
         }
-    }
-    EXPECT_GT(balls, 1) << "a rack on the table";
+        EXPECT_GT(balls, 1) << "a rack on the table";
+    };
+    expectOffTheBalls("opened at that size");
+    resizeTo(other(GetParam()));
+    resizeTo(GetParam());
+    ASSERT_TRUE(shop().bShow);
+    expectOffTheBalls("after a round trip");
 }
 
 // What the pages show changes while the store stays open: each page steps through its items
