@@ -85,18 +85,21 @@ void CShop::Build() {
     FitPages();
 }
 
-void CShop::FitPages() {
-    // Each page's y at full size: a fitted page lies at its own y times its scale.
-    const std::array<CShopChanger*, 2> pages{_cueChanger.get(), _clothChanger.get()};
-    std::array<double, 2> fullY{};
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        CShopChanger& page = *pages[i];
-        fullY[i] = page.scaleY() > 0 ? page.y() / page.scaleY() : page.y();
-        page.setScaleX(1);
-        page.setScaleY(1);
-        page.setX(0);
-        page.setY(fullY[i]);
+void CShop::PagesAtFullSize() {
+    for (CShopChanger* page : {static_cast<CShopChanger*>(_cueChanger.get()), static_cast<CShopChanger*>(_clothChanger.get())}) {
+        // A fitted page lies at its own y times its scale.
+        const double fullY = page->scaleY() > 0 ? page->y() / page->scaleY() : page->y();
+        page->setScaleX(1);
+        page->setScaleY(1);
+        page->setX(0);
+        page->setY(fullY);
     }
+}
+
+void CShop::FitPages() {
+    PagesAtFullSize();
+    const std::array<CShopChanger*, 2> pages{_cueChanger.get(), _clothChanger.get()};
+    const std::array<double, 2> fullY{pages[0]->y(), pages[1]->y()};
     // The pages are drawn at the widgets' scale, which follows the window's width; in a window
     // wider than the table's proportion they run taller than the table's cloth, onto the bottom
     // rail with its seat names, Stand and level bar. There they are made smaller, centred, to
@@ -177,8 +180,10 @@ void CShop::Resize(double width, double clearOf, double roomEnd, double pocketLe
         levelReq->setAlpha(hintAlpha);
         if (bShow) Show(true);
     }
-    // The table's cloth may have changed its height without the widgets' scale.
-    FitPages();
+    // The store is placed by its size with its pages unfitted, and the pages are fitted where it
+    // lies then: the fit measures the corner widgets from the store's place, and a place that
+    // followed the fit would carry the fit of the size the window had before.
+    PagesAtFullSize();
     // The tab at its built size, from its place on the panel's middle as built (the pages may
     // reach wider than the panel); the pocket may move it below.
     tab_spr->setScaleX(0.8 * builtScale);
@@ -212,6 +217,8 @@ void CShop::Resize(double width, double clearOf, double roomEnd, double pocketLe
     }
     setX(x);
     setY(0);
+    // The table's cloth may have changed its height without the widgets' scale.
+    FitPages();
     PagesChanged();
 }
 

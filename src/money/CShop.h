@@ -81,6 +81,8 @@ private:
     // The pages at their places, made smaller where they would reach past the table's cloth
     // or onto the widgets in the table's top corners.
     void FitPages();
+    // The pages at the scale they were built at, each at its own place on the panel.
+    void PagesAtFullSize();
     std::uint64_t cornersFitted_ = 0;  // the table's count of corner-widget moves the pages were fitted to
     // What the pages show (each one's name, picture, arrows and button) where they rest with
     // the store open, in `space`'s coordinates: from the moment it opens until it has slid

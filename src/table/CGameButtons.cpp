@@ -19,6 +19,7 @@
 #include "table/TableDialogs.h"
 #include "table/TableLobbyNeeds.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,18 +150,43 @@ void CGameButtons::Resize() {
 
 void CGameButtons::Place() {
     const Geometry& g = ctx_.geometry;
-    setX((g._tableWidth - m_width) / 2);
-    setY(100 * g._scaleFactor);
+    // Worked out before it is set, so a place that has not changed is no change to draw.
+    double px = (g._tableWidth - m_width) / 2, py = 100 * g._scaleFactor;
     const kit::DisplayObjectContainer* space = parent();
     const CGameCtrl* game = ctx_.game.get();
-    if (!space || !game) return;
-    std::vector<kit::Rectangle> clearOf = game->ShopPagesIn(*space);
-    if (clearOf.empty()) return;
-    const std::vector<kit::Rectangle> corners = game->CornerWidgetsIn(*space);
-    clearOf.insert(clearOf.end(), corners.begin(), corners.end());
-    // The buttons' own column: the hidden hint above start does not count.
-    const kit::Rectangle column{x(), y(), double(m_width), gameSearch_spr->y() + gameSearch_spr->height()};
-    if (const auto clearX = clearplace::nearestClearX(column, clearOf, 0, g._tableWidth, 10 * g.gameScale)) setX(*clearX);
+    if (std::vector<kit::Rectangle> clearOf = space && game ? game->ShopPagesIn(*space) : std::vector<kit::Rectangle>{};
+        !clearOf.empty()) {
+        const std::vector<kit::Rectangle> corners = game->CornerWidgetsIn(*space);
+        clearOf.insert(clearOf.end(), corners.begin(), corners.end());
+        // The buttons' own column: the hidden hint above start does not count.
+        const kit::Rectangle column{px, py, double(m_width), gameSearch_spr->y() + gameSearch_spr->height()};
+        const double gap = 10 * g.gameScale;
+        // Off the balls too where there is room: a button drawn over a ball hides it. In its own
+        // rows first; else just below a corner widget whose foot reaches into its top row (the
+        // corners hang from the table's top, and the room beside them is often all there is).
+        std::vector<kit::Rectangle> offBalls = clearOf;
+        const std::vector<kit::Rectangle> balls = game->BallsIn(*space);
+        offBalls.insert(offBalls.end(), balls.begin(), balls.end());
+        std::vector<double> rows{py};
+        for (const kit::Rectangle& c : corners)
+            if (c.bottom() > py && c.bottom() < py + column.height) rows.push_back(c.bottom() + gap);
+        std::sort(rows.begin() + 1, rows.end());
+        bool placed = false;
+        for (const double y : rows) {
+            const kit::Rectangle at{column.x, y, column.width, column.height};
+            if (at.bottom() > g._tableHeight) break;
+            if (const auto x = clearplace::nearestClearX(at, offBalls, 0, g._tableWidth, gap)) {
+                px = *x;
+                py = y;
+                placed = true;
+                break;
+            }
+        }
+        if (!placed)
+            if (const auto x = clearplace::nearestClearX(column, clearOf, 0, g._tableWidth, gap)) px = *x;
+    }
+    setX(px);
+    setY(py);
 }
 
 void CGameButtons::Listeners(bool on) {

@@ -12,7 +12,8 @@
 // no pointer, the others stay pointer-active so that their handlers can answer the disabled
 // state (start shows the hint).
 //
-// The table-screen controller places it again (Place) when an open store's pages change.
+// The table-screen controller places it again (Place) when an open store's pages change, and
+// each frame while the balls rest.
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
@@ -41,6 +42,10 @@ public:
     // Centred over the table near its top; where an open store's pages lie there, beside
     // them, nearest first, in the same rows: the store is what the player just opened, and
     // its pages hang from its tab, so the column makes way and keeps every button usable.
+    // Making way, it lands on no ball where it has room: in its rows, else just below the
+    // corner widget that takes its room beside the pages; with no such place, beside the pages
+    // whatever lies there. The table screen calls it at every layout and each frame the balls
+    // rest.
     void Place();
     void DestroyEventListeners();
 

@@ -199,7 +199,7 @@ void CGameCtrl::Process60FPS() {
     // The step's events are read after it, in place of calls out of the middle of it.
     if (console) simHost_->Read(console->ProcessEnterFrame(simHost_->Input()));
     if (tableView && tableView->gameButtons) tableView->gameButtons->Process();
-    FollowStand();
+    FollowScreen();
     ctx_.money.screen.tableScreenFrame();
 }
 

@@ -172,9 +172,9 @@ public:
 
     // ---- the status text ------------------------------------------------------------------------------------
     void UpdateTableText();
-    // The status placed again, clear of Stand, when Stand moved or showed since it was placed
-    // (after a match, a seat change): once a frame.
-    void FollowStand();
+    // Once a frame while the balls rest: the game's buttons, the status and the second line
+    // placed from their own places again, clear of what shows now.
+    void FollowScreen();
     // Where the open store's pages rest (each one's name, picture, arrows and button), in this
     // screen's coordinates; none once it has closed. The store says so as it opens, closes,
     // refits or steps its pages, and the game's buttons, the status and the second line are
@@ -189,6 +189,9 @@ public:
     // the player-list button), in `space`'s coordinates: what makes way for the store sideways
     // does not land on them.
     std::vector<kit::Rectangle> CornerWidgetsIn(const kit::DisplayObject& space) const;
+    // The balls on the table, each as the box round it, in `space`'s coordinates: what the game's
+    // buttons do not land on where they make way for the store.
+    std::vector<kit::Rectangle> BallsIn(const kit::DisplayObject& space) const;
     // Their owners tell when one of them showed or went between layouts: what makes way for the
     // store is placed again, and the count changes, by which the store fits its pages again.
     void CornerWidgetsMoved();
@@ -291,16 +294,16 @@ private:
     // The second line ("... has just clicked Start", a rack's or a match's result) from its
     // own place, and where an open store's pages lie there, clear of them as the status is.
     void KeepSubClear();
-    // `text`'s first line, from where it lies, clear of the balls, the game's buttons, Stand,
-    // the level bar, the store's pages and `alsoOf`'s lines.
-    void KeepTextClear(FontEngine& text, const FontEngine* alsoOf);
-    std::array<double, 3> standSeen_{};  // Stand's x, y and visibility when the status was placed
+    // `text`'s first line at the place its anchor gives it, and with `keepClear`, moved from
+    // there clear of the balls, the game's buttons, Stand, the level bar, the store's pages and
+    // `alsoOf`'s lines.
+    void PlaceText(FontEngine& text, const FontEngine* alsoOf, bool keepClear);
     // The game's buttons, the status and the second line placed again for the store's pages.
     void PlaceClearOfStore();
     std::vector<kit::Rectangle> storePages_;  // as the store last said, in this screen's coordinates
     std::uint64_t storePagesStamp_ = 0, cornerWidgetsStamp_ = 0;
     // The player-list button shown or hidden, a corner widget.
-    void showUpSize(bool on);
+    void showPlayerListButton(bool on);
     // Puts the set-up panel on top of its layer, above whatever was added after it.
     void raiseSetupDlg();
     // Builds the set-up panel again at the game scale in force, in the old one's place and state.

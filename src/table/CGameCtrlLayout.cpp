@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,59 +60,80 @@ void followTable(FontEngine* labels, double scale, std::initializer_list<LabelMo
     }
 }
 
-// Moves the status label of `info` up or down by whole line heights, nearest its place
-// first, to where it lies over no ball on the table and no box of `keepClear`, inside the
-// table view; where every such band is taken and `sideways` is given (an open store's pages
-// fill the table's middle from top to bottom), sideways in the nearest band that has room
-// beside what it meets, clear of the boxes of `sideways` too; else it stays at its place. The status shows before a start, when a finished
-// match has left its balls anywhere, and drawn over the 2D layer it would hide a ball. Its
-// anchor stays the rule's place, so a resize still finds it.
-void keepClearOfBalls(const Geometry& geometry, FontEngine& info, const Console& console, const std::vector<kit::Rectangle>& keepClear,
-                      const std::optional<std::vector<kit::Rectangle>>& sideways = std::nullopt) {
-    kit::TextField* f = info.field(0);
-    if (!f || !info.parent()) return;
-    const kit::Rectangle at = f->getBounds(info.parent());
+// The balls on the table, in the table view's coordinates: each one's centre, and their radius.
+struct BallsOnTable {
+    std::vector<kit::Point> centres;
+    double radius = 0;
+};
+
+BallsOnTable ballsOnTable(const Geometry& geometry, const Console& console) {
     const double vx = geometry.VPToScreenTableWidth, vy = geometry.VPToScreenTableHeight;
-    const double radius = Ball::BALL_RADIUS * vx;
-    // The balls, each as the box around it.
-    std::vector<kit::Rectangle> balls;
+    BallsOnTable out;
+    out.radius = Ball::BALL_RADIUS * vx;
     for (std::int32_t i = 0; i < console.ball_count; ++i) {
         const Ball* b = console.ball(i);
         if (!b || !Ball::TestFlag(b->m_flags, Ball::Flg_BALL_ACTIVE) || Ball::TestFlag(b->m_flags, Ball::Flg_BALL_POTTED))
             continue;
-        balls.push_back({b->m_P.x * vx - radius, b->m_P.y * vy - radius, 2 * radius, 2 * radius});
+        out.centres.push_back({b->m_P.x * vx, b->m_P.y * vy});
     }
-    auto clear = [&](const kit::Rectangle& r) {
-        if (r.y < 0 || r.bottom() > geometry._tableHeight) return false;
+    return out;
+}
+
+// How far a centre text's line moves from `home`, the place the table's rule gives it: to the
+// nearest place (by the length of the move) in whole line heights up or down where it lies
+// inside the table view, over no ball, meets no box of `keepClear` and keeps a line's height
+// sideways from each of them that shares its line: closer, two texts read as one line. Where
+// `sideways` is given (an open store's pages fill the table's middle from top to bottom), a
+// line may also be taken beside what it meets, clear of the boxes of `sideways` too. None
+// where no line has room; the text then stays at home. The status shows before a start, when
+// a finished match has left its balls anywhere, and drawn over the 2D layer it would hide a
+// ball.
+std::optional<kit::Point> clearMove(const Geometry& geometry, const kit::Rectangle& home, const BallsOnTable& balls,
+                                    std::vector<kit::Rectangle> keepClear,
+                                    const std::optional<std::vector<kit::Rectangle>>& sideways) {
+    const double line = home.height;
+    if (!(line > 0)) return std::nullopt;
+    if (sideways) keepClear.insert(keepClear.end(), sideways->begin(), sideways->end());
+    for (kit::Rectangle& r : keepClear) {
+        r.x -= line;
+        r.width += 2 * line;
+    }
+    const double radius = balls.radius;
+    const auto clear = [&](const kit::Rectangle& r) {
+        if (r.x < 0 || r.right() > geometry._tableWidth || r.y < 0 || r.bottom() > geometry._tableHeight) return false;
         if (clearplace::meetsAny(r, keepClear)) return false;
-        for (const kit::Rectangle& ball : balls) {
-            const double cx = ball.x + radius, cy = ball.y + radius;
-            const double nx = std::clamp(cx, r.x, r.right()), ny = std::clamp(cy, r.y, r.bottom());
-            if ((cx - nx) * (cx - nx) + (cy - ny) * (cy - ny) < radius * radius) return false;
+        for (const kit::Point& c : balls.centres) {
+            const double nx = std::clamp(c.x, r.x, r.right()), ny = std::clamp(c.y, r.y, r.bottom());
+            if ((c.x - nx) * (c.x - nx) + (c.y - ny) * (c.y - ny) < radius * radius) return false;
         }
         return true;
     };
-    const auto move = [&](double dx, double dy) {
-        f->setX(f->x() + dx);
-        f->setY(f->y() + dy);
-    };
-    for (int step = 0; step <= 4; ++step)
-        for (const double dy : {step * at.height, -step * at.height}) {
-            if (!clear({at.x, at.y + dy, at.width, at.height})) continue;
-            return move(0, dy);
+    // Beside what it meets: the boxes, and the balls as the boxes round them.
+    std::vector<kit::Rectangle> beside = keepClear;
+    for (const kit::Point& c : balls.centres) beside.push_back({c.x - radius, c.y - radius, 2 * radius, 2 * radius});
+    std::optional<kit::Point> best;
+    double bestLength = std::numeric_limits<double>::infinity();
+    const int lines = static_cast<int>(geometry._tableHeight / line) + 1;
+    for (int step = 0; step <= lines && step * line < bestLength; ++step)
+        for (const double dy : {step * line, -step * line}) {
+            if (step == 0 && dy < 0) continue;
+            const kit::Rectangle row{home.x, home.y + dy, home.width, home.height};
+            if (row.y < 0 || row.bottom() > geometry._tableHeight) continue;
+            if (clear(row)) {
+                best = kit::Point{0, dy};
+                bestLength = std::abs(dy);
+                break;
+            }
+            if (!sideways) continue;
+            const auto x = clearplace::nearestClearX(row, beside, 0, geometry._tableWidth, 0);
+            if (!x || !clear({*x, row.y, row.width, row.height})) continue;
+            const double length = std::hypot(*x - home.x, dy);
+            if (length < bestLength) {
+                best = kit::Point{*x - home.x, dy};
+                bestLength = length;
+            }
         }
-    if (!sideways) return;
-    std::vector<kit::Rectangle> obstacles = keepClear;
-    obstacles.insert(obstacles.end(), balls.begin(), balls.end());
-    obstacles.insert(obstacles.end(), sideways->begin(), sideways->end());
-    for (int step = 0; step <= 4; ++step)
-        for (const double dy : {step * at.height, -step * at.height}) {
-            const kit::Rectangle band{at.x, at.y + dy, at.width, at.height};
-            if (band.y < 0 || band.bottom() > geometry._tableHeight) continue;
-            // A line's height apart: closer, it would read as one line with a page's name.
-            const auto x = clearplace::nearestClearX(band, obstacles, 0, geometry._tableWidth, at.height);
-            if (x && clear({*x, band.y, band.width, band.height})) return move(*x - at.x, dy);
-        }
+    return best;
 }
 
 } // namespace
@@ -140,7 +162,7 @@ void CGameCtrl::PlayerListUpSize() {
     if (!ctx_.lobby.playerListPlace()) return;
     ctx_.lobby.playerListFormChosen(TableLobbyNeeds::ListForm::Large);
     bUpSized = true;
-    showUpSize(false);
+    showPlayerListButton(false);
     SetupUpSize();
 }
 
@@ -153,11 +175,11 @@ void CGameCtrl::PlayerListDownSize() {
         if (upsizeUp_bmp) upsize_spr->addChild(upsizeUp_bmp);
         upsize_spr->setScaleX(1);
     }
-    showUpSize(true);
+    showPlayerListButton(true);
     SetupUpSize();
 }
 
-void CGameCtrl::showUpSize(bool on) {
+void CGameCtrl::showPlayerListButton(bool on) {
     if (!upsize_spr || upsize_spr->visible() == on) return;
     upsize_spr->setVisible(on);
     // A layout places it, and the store's pages are fitted after that; a show or a hide between
@@ -178,7 +200,7 @@ void CGameCtrl::SetupUpSize() {
 }
 
 void CGameCtrl::ProcessPlayerListSize() {
-    showUpSize(commonTable(ctx_) != -1);
+    showPlayerListButton(commonTable(ctx_) != -1);
 }
 
 void CGameCtrl::FollowScale() {
@@ -307,60 +329,69 @@ void CGameCtrl::UpdateTableText() {
     KeepStatusClear();
 }
 
-void CGameCtrl::FollowStand() {
-    if (!standButton || !console) return;
-    const std::array<double, 3> now{standButton->x(), standButton->y(), standButton->visible() ? 1.0 : 0.0};
-    if (now == standSeen_) return;
-    standSeen_ = now;
-    // From the status's own place again, then clear of Stand where it lies now.
-    PlaceStatus();
+void CGameCtrl::FollowScreen() {
+    if (!console || !tableView || ShotRunning()) return;
+    // What the buttons and the centre texts make way for comes and goes between layouts: a
+    // passing line ends, a dialog or the store closes, Stand moves after a match. Placed anew
+    // from their own places each frame, they lie as the screen now asks; a place that has not
+    // changed is no change to draw.
+    if (CGameButtons* buttons = tableView->gameButtons.get()) buttons->Place();
+    KeepStatusClear();
 }
 
 void CGameCtrl::PlaceStatus() {
     if (!console || !tableView) return;
-    FontEngine* info = engine(tableView->TableInfoText);
-    const FontEngineObj* slot = info && info->exists(0) ? info->obj[0].get() : nullptr;
-    if (!slot) return;
-    info->SetPosition(slot->anchorX, slot->anchorY, 0);
     KeepStatusClear();
 }
 
 void CGameCtrl::KeepSubClear() {
     FontEngine* sub = tableView ? engine(tableView->TableInfoTextSub) : nullptr;
-    if (!sub || !sub->parent() || !console || !sub->exists(0)) return;
-    const FontEngineObj& slot = *sub->obj[0];
-    sub->SetPosition(slot.anchorX, slot.anchorY, 0);
     // Only an open store's pages move it: it shows for a few seconds, and where nothing of the
     // store lies there it keeps the place the table's rule gives it.
-    if (!storePages_.empty()) KeepTextClear(*sub, nullptr);
+    if (sub) PlaceText(*sub, nullptr, !storePages_.empty());
 }
 
 void CGameCtrl::KeepStatusClear() {
-    if (standButton) standSeen_ = {standButton->x(), standButton->y(), standButton->visible() ? 1.0 : 0.0};
+    if (!tableView) return;
     // The second line first: the status keeps clear of it where it lands.
     KeepSubClear();
-    if (FontEngine* info = engine(tableView->TableInfoText)) KeepTextClear(*info, engine(tableView->TableInfoTextSub));
+    if (FontEngine* info = engine(tableView->TableInfoText)) PlaceText(*info, engine(tableView->TableInfoTextSub), true);
 }
 
-void CGameCtrl::KeepTextClear(FontEngine& text, const FontEngine* alsoOf) {
+void CGameCtrl::PlaceText(FontEngine& text, const FontEngine* alsoOf, bool keepClear) {
     kit::DisplayObjectContainer* to = text.parent();
-    if (!to || !console) return;
-    // Nor over the game's buttons, which show beside it before a start, an open store's pages,
-    // the Stand button and the level bar on the rail below it, or `alsoOf`'s lines: in a wide
-    // window their scaled sizes outgrow the room the anchors leave between them.
-    std::vector<kit::Rectangle> keepClear = ShopPagesIn(*to);
-    // The pages fill the table's middle from top to bottom: beside them, clear of the corners.
-    std::optional<std::vector<kit::Rectangle>> sideways;
-    if (!keepClear.empty()) sideways = CornerWidgetsIn(*to);
-    const auto add = [&](const kit::DisplayObject* o) {
-        if (o && o->visible() && o->stage()) keepClear.push_back(o->getBounds(to));
-    };
-    add(tableView->gameButtons.get());
-    add(standButton.get());
-    add(levelBar.lock().get());
-    if (alsoOf)
-        for (std::size_t i = 0; i < alsoOf->obj.size(); ++i) add(alsoOf->field(int(i)));
-    keepClearOfBalls(ctx_.geometry, text, *console, keepClear, sideways);
+    kit::TextField* f = text.field(0);
+    if (!to || !f || !console) return;
+    // From the place its anchor gives it, whatever place an earlier screen gave it.
+    const FontEngineObj& slot = *text.obj[0];
+    const double homeX = text.bCentered ? slot.anchorX - f->width() / 2 : slot.anchorX, homeY = slot.anchorY;
+    double x = homeX, y = homeY;
+    if (keepClear) {
+        kit::Rectangle home = f->getBounds(to);
+        home.x += homeX - f->x();
+        home.y += homeY - f->y();
+        // Nor over the game's buttons, which show beside it before a start, an open store's pages,
+        // the Stand button and the level bar on the rail below it, or `alsoOf`'s lines: in a wide
+        // window their scaled sizes outgrow the room the anchors leave between them.
+        std::vector<kit::Rectangle> avoid = ShopPagesIn(*to);
+        // The pages fill the table's middle from top to bottom: beside them, clear of the corners.
+        std::optional<std::vector<kit::Rectangle>> sideways;
+        if (!avoid.empty()) sideways = CornerWidgetsIn(*to);
+        const auto add = [&](const kit::DisplayObject* o) {
+            if (o && o->visible() && o->stage()) avoid.push_back(o->getBounds(to));
+        };
+        add(tableView->gameButtons.get());
+        add(standButton.get());
+        add(levelBar.lock().get());
+        if (alsoOf)
+            for (std::size_t i = 0; i < alsoOf->obj.size(); ++i) add(alsoOf->field(int(i)));
+        if (const auto move = clearMove(ctx_.geometry, home, ballsOnTable(ctx_.geometry, *console), std::move(avoid), sideways)) {
+            x += move->x;
+            y += move->y;
+        }
+    }
+    f->setX(x);
+    f->setY(y);
 }
 
 void CGameCtrl::StorePagesAt(std::vector<kit::Rectangle> pages) {
@@ -380,9 +411,7 @@ void CGameCtrl::PlaceClearOfStore() {
     if (!console || !tableView) return;
     if (CGameButtons* buttons = tableView->gameButtons.get()) buttons->Place();
     // From their own places again, then clear of the pages and of the buttons' new place.
-    FontEngine* info = engine(tableView->TableInfoText);
-    if (info && info->exists(0)) PlaceStatus();
-    else KeepSubClear();
+    KeepStatusClear();
 }
 
 std::vector<kit::Rectangle> CGameCtrl::ShopPagesIn(const kit::DisplayObject& space) const {
@@ -402,5 +431,19 @@ std::vector<kit::Rectangle> CGameCtrl::CornerWidgetsIn(const kit::DisplayObject&
     const std::shared_ptr<const kit::DisplayObject> panel = gamesRemainingPanel.lock();
     for (const kit::DisplayObject* o : {panel.get(), static_cast<const kit::DisplayObject*>(upsize_spr.get())})
         if (o && o->visible() && o->stage()) boxes.push_back(o->getBounds(&space));
+    return boxes;
+}
+
+std::vector<kit::Rectangle> CGameCtrl::BallsIn(const kit::DisplayObject& space) const {
+    const kit::DisplayObject* view = tableView ? tableView->display() : nullptr;
+    if (!console || !view) return {};
+    const BallsOnTable balls = ballsOnTable(ctx_.geometry, *console);
+    std::vector<kit::Rectangle> boxes;
+    boxes.reserve(balls.centres.size());
+    for (const kit::Point& c : balls.centres) {
+        const kit::Point a = space.globalToLocal(view->localToGlobal({c.x - balls.radius, c.y - balls.radius}));
+        const kit::Point b = space.globalToLocal(view->localToGlobal({c.x + balls.radius, c.y + balls.radius}));
+        boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+    }
     return boxes;
 }

@@ -22,9 +22,15 @@
 #include "lobby/CGamesRemaining.h"
 #include "lobby/CLevel.h"
 #include "ui/FontEngine.h"
+#include "base/Geometry.h"
+#include "sim/Ball.h"
+#include "sim/Console.h"
+#include "table/TableContext.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -217,6 +223,81 @@ TEST_P(StorePagesClearAtSize, TheOpponentsPressLineLiesClearOfTheOpenStoresPages
         EXPECT_FALSE(box.overlaps(onStage(*part))) << "the line " << box << " meets " << what << " " << onStage(*part);
 }
 
+// The status and the passing line, which make way for the pages, never read as one line with a
+// page's name: a text beside another on the same line keeps at least a line's height from it,
+// while the line shows and once it has gone.
+TEST_P(StorePagesClearAtSize, TheCentreTextsKeepALinesGapFromThePagesNames) {
+    seatedBeforeTheStart();
+    openStore();
+    frames(2);
+    receive(proto::mSG_PRESSED_START_RECEIVE, pressFields(TABLE, 1, 1, 1, 4));
+    frames();
+    ASSERT_TRUE(tableView().TableInfoTextSub->exists(0));
+    const auto expectSpaced = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        std::vector<std::pair<std::string, const kit::TextField*>> texts;
+        for (const CShopChanger* page : {static_cast<const CShopChanger*>(&cues()), static_cast<const CShopChanger*>(&cloths())})
+            texts.emplace_back("the page's name \"" + page->info_tf->text() + "\"", page->info_tf.get());
+        for (FontEngine* centre : {tableView().TableInfoText.get(), tableView().TableInfoTextSub.get()})
+            if (const kit::TextField* f = centre->field(0)) texts.emplace_back("the centre text \"" + f->text() + "\"", f);
+        ASSERT_EQ(texts.size(), when == "the line shows" ? 4u : 3u);
+        for (FontEngine* centre : {tableView().TableInfoText.get(), tableView().TableInfoTextSub.get()}) {
+            const kit::TextField* mover = centre->field(0);
+            if (!mover) continue;
+            const Box m = onStage(*mover);
+            const double line = m.bottom - m.top;
+            for (const auto& [name, other] : texts) {
+                if (other == mover) continue;
+                const Box o = onStage(*other);
+                if (m.bottom <= o.top || o.bottom <= m.top) continue;  // on different lines
+                const double gap = std::max(o.left - m.right, m.left - o.right);
+                EXPECT_GE(gap, line) << "\"" << mover->text() << "\" " << m << " lies " << gap << " px beside " << name << " "
+                                     << o << " on its line, where a line is " << line << " px";
+            }
+        }
+    };
+    expectSpaced("the line shows");
+    for (int i = 0; i < 400 && tableView().TableInfoTextSub->exists(0); ++i) frames();
+    ASSERT_FALSE(tableView().TableInfoTextSub->exists(0));
+    frames();
+    expectSpaced("the line has gone");
+}
+
+// The game's buttons, stepping aside for the pages, do not land on a ball of the rack at rest,
+// in a window opened at the size and after a round trip of its size.
+TEST_P(StorePagesClearAtSize, TheButtonsMakingWayForThePagesLandOnNoBall) {
+    seatedBeforeTheStart();
+    openStore();
+    frames(2);
+    const auto expectOffTheBalls = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        const Geometry& g = ctx().geometry;
+        const double r = Ball::BALL_RADIUS * g.VPToScreenTableWidth;
+        int balls = 0;
+        for (std::int32_t i = 0; i < console().ball_count; ++i) {
+            const Ball& b = *console().ball(i);
+            if (!Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE) || Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED)) continue;
+            ++balls;
+            const kit::Point c = game().localToGlobal({b.m_P.x * g.VPToScreenTableWidth, b.m_P.y * g.VPToScreenTableHeight});
+            for (const auto& [what, part] : tableParts()) {
+                if (dynamic_cast<const kit::TextField*>(part) || part == game().standButton.get() ||
+                    part == game().gamesremaining->sendinvites_spr.get())
+                    continue;
+                const Box box = onStage(*part);
+                const double nx = std::clamp(c.x, box.left, box.right), ny = std::clamp(c.y, box.top, box.bottom);
+                EXPECT_GE(std::hypot(nx - c.x, ny - c.y), r)
+                    << what << " " << box << " lies over ball " << i << " at (" << c.x << ", " << c.y << ")";
+            }
+        }
+        EXPECT_GT(balls, 1) << "a rack on the table";
+    };
+    expectOffTheBalls("opened at that size");
+    resizeTo(other(GetParam()));
+    resizeTo(GetParam());
+    ASSERT_TRUE(shop().bShow);
+    expectOffTheBalls("after a round trip");
+}
+
 // What the pages show changes while the store stays open: each page steps through its items
 // (names of other lengths, the button shown or not), and the table's widgets follow each step.
 TEST_P(StorePagesClearAtSize, TheTablesWidgetsStayClearAsThePagesStepThroughTheirItems) {
@@ -251,6 +332,43 @@ TEST_P(StorePagesClearAtSize, TheOpenStoresPagesGrowIntoTheRoomTheCornerWidgetsL
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StorePagesClearAtSize,
+                         ::testing::Values(Size{950, 700}, Size{1280, 720}, Size{1920, 1080}, Size{2560, 1440}), SizeName());
+
+// Opened at one size and the window made another with the store open and both seats taken: each
+// part of each page (its name, picture, arrows and button) lies as in a store opened in a
+// window of that size, from every other size.
+class StoreResized : public StorePagesClear, public ::testing::WithParamInterface<Size> {
+protected:
+    void openedAt(Size s) {
+        reopenAt(s.w, s.h);
+        seatedBeforeTheStart();
+        openStore();
+        frames(2);
+    }
+};
+
+TEST_P(StoreResized, ThePagesReachedByAResizeAreThoseOfAStoreOpenedAtThatSize) {
+    const Size made = GetParam();
+    openedAt(made);
+    if (HasFatalFailure()) return;
+    const auto opened = pageParts();
+    ASSERT_GE(opened.size(), 8u);
+    for (const Size from : {Size{950, 700}, Size{1280, 720}, Size{1920, 1080}, Size{2560, 1440}}) {
+        if (from.w == made.w) continue;
+        SCOPED_TRACE("opened at " + sizeName(from) + ", made " + sizeName(made));
+        openedAt(from);
+        if (HasFatalFailure()) return;
+        resizeTo(made);
+        ASSERT_TRUE(shop().bShow);
+        const auto resized = pageParts();
+        ASSERT_EQ(resized.size(), opened.size());
+        for (std::size_t i = 0; i < opened.size(); ++i)
+            EXPECT_TRUE(same(resized[i].second, opened[i].second, 2))
+                << resized[i].first << " lies at " << resized[i].second << "; opened at that size at " << opened[i].second;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StoreResized,
                          ::testing::Values(Size{950, 700}, Size{1280, 720}, Size{1920, 1080}, Size{2560, 1440}), SizeName());
 
 // Open through 950x700 -> 1920x1080 -> 950x700: at the large size the store is built at the
