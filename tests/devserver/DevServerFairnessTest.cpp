@@ -961,6 +961,7 @@ TEST(DevServerRoomTraffic, TheAdministratorsKicksAndBroadcastWaitOnNobodysDebts)
 TEST(DevServerAsleep, PollWaitsForASocketOrTheNextTimerOnly) {
     PosixServer::Limits limits;
     limits.loginTimeoutMs = 30000;
+    limits.peerTimeoutSeconds = 2;
     DevServer::Options options = serverOptions();
     options.shotClockMs = 20000;
     PosixServer server(options, {}, limits);
@@ -972,10 +973,15 @@ TEST(DevServerAsleep, PollWaitsForASocketOrTheNextTimerOnly) {
     ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 1; }));
     EXPECT_GT(server.WaitMs(), 0);
     EXPECT_LE(server.WaitMs(), 30000);
-    // Logged in, in the lobby: nothing is timed.
+    // Logged in, in the lobby: what it was sent is in flight, so the server looks at its peer
+    // when the time-out since the last thing heard runs out; that found all acknowledged,
+    // nothing is timed.
     a.SendLogin("Alice", "1001");
     ASSERT_TRUE(TurnUntil(server, [&] { return server.server().userCount() == 1; }));
-    EXPECT_EQ(server.WaitMs(), -1);
+    EXPECT_GT(server.WaitMs(), 0);
+    EXPECT_LE(server.WaitMs(), 2000);
+    EXPECT_TRUE(TurnUntil(server, [&] { return server.WaitMs() == -1; }));
+    EXPECT_EQ(server.connectionCount(), 1u);
 
     // A game between two seats: the server's shot clock.
     LoopbackClient b(server.gamePort(), kAddend, kCode);

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -1493,6 +1494,11 @@ TEST(DevServerPeerTimeout, AGameConnectionsSocketCarriesThePeerTimeOut) {
         int ends = k.idle + k.interval;
         while (ends < seconds) ends += k.interval;
         EXPECT_LE(ends, std::max(seconds, 2)) << "idle " << k.idle << " s, a probe every " << k.interval << " s";
+        // The server's own look, while something is in flight: within the time-out and a
+        // second, and late enough that an honest peer's answer to the first probe is in.
+        EXPECT_GE(k.silentMs, k.unackedMs);
+        EXPECT_LE(k.silentMs, k.unackedMs + 1000);
+        EXPECT_GE(k.silentMs, static_cast<unsigned>(k.idle) * 1000u + 500u);
 
         DevServer::Options options;
         options.frameAddend = kAddend;
@@ -1521,7 +1527,7 @@ TEST(DevServerPeerTimeout, AGameConnectionsSocketCarriesThePeerTimeOut) {
         EXPECT_NE(DevServerOptions::parse({"--peer-timeout", bad}).error.find("--peer-timeout needs whole seconds from 1 to 3600"),
                   std::string::npos)
             << bad;
-    EXPECT_NE(DevServerOptions::usage().find("is ended as\n  a drop, within that time and a second (default 30)"), std::string::npos)
+    EXPECT_NE(DevServerOptions::usage().find("is ended as\n  a drop, within that time and a second (default 30) of the last thing heard\n  from it, whatever it was sent meanwhile"), std::string::npos)
         << DevServerOptions::usage();
 }
 
@@ -1529,9 +1535,10 @@ TEST(DevServerPeerTimeout, AGameConnectionsSocketCarriesThePeerTimeOut) {
 // fills his window and waits behind it again and again, for twice the peer time-out in all,
 // while he sends nothing; but he takes what came every tenth of it. He keeps his connection,
 // and no line is lost: the time-out ends a peer that is gone, not one that is slow or quiet.
-// One who takes nothing for longer than the time-out under the same flood is ended as a
-// vanished peer is (the socket's send limit counts a full window as unacknowledged), so the
-// flood did fill the window.
+// One who takes nothing for longer than the time-out under the same flood is ended (the
+// socket's send limit counts a full window as unacknowledged), so the flood did fill the
+// window; and since his machine still answered, his line says that he reads too slowly, not
+// that he is gone.
 TEST(DevServerPeerTimeout, AReaderSlowerThanTheRoomKeepsHisConnection) {
     constexpr int kSeconds = 2;
     const struct {
@@ -1553,10 +1560,12 @@ TEST(DevServerPeerTimeout, AReaderSlowerThanTheRoomKeepsHisConnection) {
         reader.SendLogin("Reader", "1001");
         talker.SendLogin("Talker", "1002");
         ASSERT_TRUE(TurnUntil(server, [&] { return server.server().userCount() == 2; }));
-        auto endedAsVanished = [&] {
-            return std::any_of(log.begin(), log.end(),
-                               [](const std::string& l) { return l.find("nothing heard from the peer") != std::string::npos; });
+        auto logged = [&](const std::string& part) {
+            return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
         };
+        const std::string slowLine = "read nothing of what it was sent for " + std::to_string(kSeconds) +
+                                     " s, its window full, though it answers; it reads too slowly";
+        auto ended = [&] { return logged("nothing heard from the peer") || logged(slowLine); };
 
         // Near the longest chat line the room passes on.
         const std::string line(500, 'x');
@@ -1569,7 +1578,7 @@ TEST(DevServerPeerTimeout, AReaderSlowerThanTheRoomKeepsHisConnection) {
             talker.Clear();
         };
         const auto until = Clock::now() + std::chrono::seconds(2 * kSeconds);
-        while (Clock::now() < until && !endedAsVanished()) {
+        while (Clock::now() < until && !ended()) {
             for (int i = 0; i < 400; ++i, ++sent) talker.Chat(line);
             for (int i = 0; i < 20; ++i) server.RunOnce(0);
             if (r.reads) {
@@ -1585,10 +1594,12 @@ TEST(DevServerPeerTimeout, AReaderSlowerThanTheRoomKeepsHisConnection) {
         }
         if (!r.reads) {
             // Ended within the time-out and its last probe; turned until then.
-            EXPECT_TRUE(TurnUntil(server, endedAsVanished)) << "still open";
+            EXPECT_TRUE(TurnUntil(server, ended)) << "still open";
+            EXPECT_TRUE(logged(slowLine));
+            EXPECT_FALSE(logged("nothing heard from the peer")) << "he answered all along";
             continue;
         }
-        EXPECT_FALSE(endedAsVanished());
+        EXPECT_FALSE(ended());
         EXPECT_GT(mostWaiting, 64u << 10) << "his window filled between reads";
         // The rest comes, and a line of his own goes round.
         EXPECT_TRUE(TurnUntil(server, [&] {
@@ -1601,7 +1612,52 @@ TEST(DevServerPeerTimeout, AReaderSlowerThanTheRoomKeepsHisConnection) {
             ReadWhatCame(reader);
             return reader.Count(proto::mSG_MSGROOM_RECEIVE, [](MyByteArray m) { return proto::RoomChat::Read(m).text == "still here"; }) == 1;
         }));
-        EXPECT_FALSE(endedAsVanished());
+        EXPECT_FALSE(ended());
+    }
+}
+
+// A peer that is there but quiet: he sends nothing and reads nothing for four time-outs, while
+// the room's lines come to him now and then (late in a silence too, when the last thing heard
+// from him is his machine's answer to a probe), and for a stretch nothing comes at all. His
+// machine acknowledges what comes and answers the keep-alive probes, so he keeps his
+// connection, and every line waits for him.
+TEST(DevServerPeerTimeout, AQuietPeerWhoseMachineAnswersKeepsHisConnection) {
+    for (const int seconds : {1, 2}) {
+        SCOPED_TRACE(std::to_string(seconds) + " s");
+        DevServer::Options options;
+        options.frameAddend = kAddend;
+        options.messageCode = kCode;
+        PosixServer::Limits limits;
+        limits.peerTimeoutSeconds = seconds;
+        std::vector<std::string> log;
+        PosixServer server(options, [&](const std::string& line) { log.push_back(line); }, limits);
+        ASSERT_TRUE(Listens(server));
+        LoopbackClient quiet(server.gamePort(), kAddend, kCode), talker(server.gamePort(), kAddend, kCode);
+        quiet.SendLogin("Quiet", "1001");
+        talker.SendLogin("Talker", "1002");
+        ASSERT_TRUE(TurnUntil(server, [&] { return server.server().userCount() == 2; }));
+        const auto start = Clock::now();
+        auto turnUntil = [&](double timeOuts) {
+            const auto until = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeOuts * seconds));
+            while (Clock::now() < until) {
+                server.RunOnce(10);
+                ReadWhatCame(talker);
+                talker.Clear();
+            }
+        };
+        std::size_t sent = 0;
+        for (const double at : {0.3, 0.9, 1.0, 1.95, 3.5}) {
+            turnUntil(at);
+            talker.Chat("line " + std::to_string(sent++));
+        }
+        turnUntil(4.5);
+        EXPECT_EQ(server.connectionCount(), 2u);
+        for (const std::string& l : log)
+            EXPECT_TRUE(l.find("nothing heard") == std::string::npos && l.find("reads too slowly") == std::string::npos) << l;
+        EXPECT_TRUE(TurnUntil(server, [&] {
+            ReadWhatCame(quiet);
+            return quiet.Count(proto::mSG_MSGROOM_RECEIVE) == sent;
+        })) << quiet.Count(proto::mSG_MSGROOM_RECEIVE) << " of " << sent << " lines";
     }
 }
 
@@ -1617,19 +1673,20 @@ std::string ProgramPath(const std::string& name) {
 
 // A player whose machine or link vanished mid-game: every packet to and from his connection is
 // dropped by the packet filter, so neither a close nor a reset ever comes. The server ends his
-// connection as a drop once its peer time-out passes, and the stayer wins the match as on any
-// drop: whether or not the server sends the vanished one anything meanwhile (a room chat line
-// left unacknowledged, or nothing at all, so only the keep-alive probes go unanswered). Both
-// are guests; the vanished one, back over a new connection with his uid and key, gets his
-// record (the match lost) and his name.
+// connection as a drop within its peer time-out and a second of the last thing heard from him
+// (the cut), and the stayer wins the match as on any drop: whatever the server sends the
+// vanished one meanwhile. Nothing at all (only the keep-alive probes go unanswered), a room
+// chat line at once, or one late in the silence, which the socket's own send time-out would
+// count from the line and not from the cut. Both are guests; the vanished one, back over a new
+// connection with his uid and key, gets his record (the match lost) and his name.
 //
 // The filter needs a network of the test's own, so that nobody else's loopback is touched: the
 // test's thread takes one (unshare) and the server it starts from there shares it. Without the
 // right to (not root) or without the packet filter's program (nftables) it is skipped.
-// BAIZE_TEST_PEER_TIMEOUT sets the server's --peer-timeout (2 s here; the default, 30, to see
+// BAIZE_TEST_PEER_TIMEOUT sets the server's --peer-timeout (3 s here; the default, 30, to see
 // the program as it runs).
 TEST_F(DevServerSockets, APlayerWhoseLinkVanishedIsEndedAsADropAndTheStayerWins) {
-    const int seconds = envNumber("BAIZE_TEST_PEER_TIMEOUT", 2);
+    const int seconds = envNumber("BAIZE_TEST_PEER_TIMEOUT", 3);
     const std::string nft = ProgramPath("nft");
     if (nft.empty()) GTEST_SKIP() << "no nft here (the nftables package)";
     std::string skip;
@@ -1654,8 +1711,12 @@ TEST_F(DevServerSockets, APlayerWhoseLinkVanishedIsEndedAsADropAndTheStayerWins)
             skip = "the packet filter refused: " + childprocess::readAll(work / "nft.log");
             return;
         }
-        for (const bool sentTo : {false, true}) {
-            SCOPED_TRACE(sentTo ? "sent a chat line while gone" : "sent nothing while gone");
+        const struct {
+            const char* what;
+            std::optional<double> chatAt;  // a chat line to the room this far into the time-out
+        } cases[] = {{"sent nothing", std::nullopt}, {"sent a chat line at once", 0.0}, {"sent a chat line at 0.9 of the time-out", 0.9}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
             const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--peer-timeout", std::to_string(seconds)});
             ASSERT_NE(s.game, 0) << Log(s);
             std::unique_ptr<LoopbackClient> a, b;
@@ -1672,16 +1733,29 @@ TEST_F(DevServerSockets, APlayerWhoseLinkVanishedIsEndedAsADropAndTheStayerWins)
             const int one = 1;
             setsockopt(gone->fd(), IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
             ASSERT_TRUE(gone->RoundTrip("before the cut"));
-            // On loopback each packet passes the output hook once, whichever way it goes.
-            ASSERT_TRUE(filter("add table inet vanish; add chain inet vanish out { type filter hook output priority 0; }; "
-                               "add rule inet vanish out tcp sport " + port + " drop; add rule inet vanish out tcp dport " +
+            // On loopback each packet passes the input hook once, whichever way it goes; dropped
+            // there, it left its sender as on a real link, which then waits for an
+            // acknowledgement that never comes (dropped on output, it would count as unsent).
+            ASSERT_TRUE(filter("add table inet vanish; add chain inet vanish in { type filter hook input priority 0; }; "
+                               "add rule inet vanish in tcp sport " + port + " drop; add rule inet vanish in tcp dport " +
                                port + " drop"))
                 << childprocess::readAll(work / "nft.log");
             const auto cut = Clock::now();
-            if (sentTo) stayer->Chat("are you there?");
+            if (c.chatAt) {
+                std::this_thread::sleep_until(cut + std::chrono::duration_cast<Clock::duration>(
+                                                        std::chrono::duration<double>(*c.chatAt * seconds)));
+                stayer->Chat("are you there?");
+            }
             const auto over = stayer->WaitFor(proto::mSG_GAMEOVER_RECEIVE, 60 + 3 * seconds);
             const double took = std::chrono::duration<double>(Clock::now() - cut).count();
             ASSERT_TRUE(over) << Log(s);
+            // The promise is the time-out and a second. From two seconds up, the probes and the
+            // server's own look both fall on the time-out itself, so a quarter second covers the
+            // server's turn and the relay to the stayer; the kernel's count of a send ran from
+            // that send (or from an older one of its own) and ended him a third of a second to
+            // twice the time-out late. A time-out of one second has its last look a second later.
+            const double bound = seconds >= 2 ? seconds + 0.25 : seconds + 1.0;
+            EXPECT_LE(took, bound) << "ended " << took << " s after the cut";
             MyByteArray m = *over;
             const proto::GameOver g = proto::GameOver::Read(m);
             EXPECT_EQ(g.winSeat, stayerSeat) << Log(s);
@@ -1691,8 +1765,8 @@ TEST_F(DevServerSockets, APlayerWhoseLinkVanishedIsEndedAsADropAndTheStayerWins)
                 << Log(s);
             EXPECT_TRUE(WaitForLog(s, "leaves a match in play at table 0: the match goes to seat " + std::to_string(stayerSeat)))
                 << Log(s);
-            std::cout << "peer time-out " << seconds << " s, " << (sentTo ? "sent a chat line" : "sent nothing")
-                      << ": the stayer won " << took << " s after the vanished peer's packets were dropped\n";
+            EXPECT_EQ(Log(s).find("reads too slowly"), std::string::npos) << "gone, not slow";
+            std::cout << "peer time-out " << seconds << " s, " << c.what << ": the stayer won " << took << " s after the vanished peer's packets were dropped\n";
 
             const proto::LoginResult& vanished = guests[gone == a.get() ? 0 : 1];
             const auto mirror = Connect(s);

@@ -14,6 +14,8 @@
 #include <queue>
 #include <set>
 #include <dirent.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -55,6 +57,21 @@ void setPeerTimeout(int fd, const PosixServer::KeepAlive& k) {
     setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &k.interval, sizeof k.interval);
     setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &k.count, sizeof k.count);
     setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &k.unackedMs, sizeof k.unackedMs);
+}
+
+// How long ago the peer was last heard from, data or acknowledgement (an answered keep-alive
+// or window probe is one), in milliseconds, as the kernel counts it; nothing when it cannot say.
+std::optional<std::uint32_t> heardMsAgo(int fd) {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return std::nullopt;
+    return std::min(info.tcpi_last_data_recv, info.tcpi_last_ack_recv);
+}
+
+// Bytes the peer has not acknowledged yet: sent, or waiting in the socket to be.
+int unacknowledged(int fd) {
+    int bytes = 0;
+    return ioctl(fd, SIOCOUTQ, &bytes) == 0 ? bytes : 0;
 }
 
 // The port's queue of connections not yet accepted. Under a flood of connections a short one
@@ -249,6 +266,7 @@ PosixServer::KeepAlive PosixServer::KeepAliveOf(int seconds) {
     k.interval = std::max(1, seconds / (2 * k.count));
     k.idle = std::max(1, seconds - k.count * k.interval);
     k.unackedMs = static_cast<unsigned>(seconds) * 1000u;
+    k.silentMs = k.unackedMs + (k.idle >= seconds ? 500u : 0u);
     return k;
 }
 
@@ -358,8 +376,9 @@ int PosixServer::WaitMs() const {
             }
             at(s.lastActive + std::chrono::milliseconds(limits_.httpTimeoutMs));
             if (s.firstByte) at(*s.firstByte + std::chrono::milliseconds(limits_.httpHeadTimeoutMs));
-        } else if (LoginTimeRuns(id, s)) {
-            at(s.opened + std::chrono::milliseconds(limits_.loginTimeoutMs));
+        } else {
+            if (LoginTimeRuns(id, s)) at(s.opened + std::chrono::milliseconds(limits_.loginTimeoutMs));
+            if (s.peerLookAt) at(*s.peerLookAt);
         }
     }
     for (const Served& l : lobbies_)
@@ -403,6 +422,7 @@ void PosixServer::Turn(int timeoutMs, const sigset_t* mask) {
     if (fds[0].revents & POLLIN) Accept(httpFd_, true);
     for (std::size_t l = 0; l < lobbies_.size(); ++l)
         if (fds[l + 1].revents & POLLIN) Accept(lobbies_[l].fd, false, l);
+    EndVanishedPeers();
     // Everyone's input of this turn is in: the turn's work is shared out among them.
     Serve();
     AnswerHttp();
@@ -831,7 +851,7 @@ void PosixServer::ReadFrom(int id) {
             s.peerClosed = true;
             return;
         }
-        Drop(id, n == 0 ? "peer closed" : SocketError("read", errno));
+        Drop(id, n == 0 ? "peer closed" : SocketError(s, "read", errno));
         return;
     }
 }
@@ -868,14 +888,16 @@ std::size_t PosixServer::WriteTo(int id, std::size_t budget) {
             }
             s.lastActive = Clock::now();
             s.peerFull = false;
+            if (!s.http) LookAtPeerLater(s, s.lastActive);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             s.peerFull = true;
+            if (!s.http) LookAtPeerLater(s, Clock::now());
             break;
         }
-        Drop(id, SocketError("write", errno));
+        Drop(id, SocketError(s, "write", errno));
         break;
     }
     return written;
@@ -913,12 +935,52 @@ void PosixServer::Drop(int id, const std::string& why) {
     }
 }
 
-std::string PosixServer::SocketError(const char* call, int error) const {
-    // The peer time-out ran out (setPeerTimeout): "Connection timed out" alone names no time.
-    if (error == ETIMEDOUT)
-        return "nothing heard from the peer for " + std::to_string(limits_.peerTimeoutSeconds) +
-               " s; its machine or link is gone";
-    return std::string(call) + ": " + std::strerror(error);
+std::string PosixServer::SocketError(const Socket& s, const char* call, int error) const {
+    if (error != ETIMEDOUT) return std::string(call) + ": " + std::strerror(error);
+    // The peer time-out ran out (setPeerTimeout): "Connection timed out" alone names no time,
+    // nor which of its rules ended the connection. A peer heard from within it answered the
+    // window probes while what it was sent waited behind its shut window: it is there, and
+    // reads too slowly.
+    const auto heard = heardMsAgo(s.fd);
+    const auto timeoutMs = static_cast<std::uint32_t>(limits_.peerTimeoutSeconds) * 1000u;
+    if (heard && *heard < timeoutMs)
+        return "read nothing of what it was sent for " + std::to_string(limits_.peerTimeoutSeconds) +
+               " s, its window full, though it answers; it reads too slowly";
+    return VanishedLine();
+}
+
+std::string PosixServer::VanishedLine() const {
+    return "nothing heard from the peer for " + std::to_string(limits_.peerTimeoutSeconds) + " s; its machine or link is gone";
+}
+
+void PosixServer::LookAtPeerLater(Socket& s, Clock::time_point now) {
+    if (s.peerLookAt) return;
+    // Nothing in flight until now, so the keep-alive probes have kept the count; from here the
+    // kernel would count from this send.
+    const auto heard = heardMsAgo(s.fd);
+    if (!heard) return;
+    const std::int64_t silentMs = KeepAliveOf(limits_.peerTimeoutSeconds).silentMs;
+    s.peerLookAt = now + std::chrono::milliseconds(std::max<std::int64_t>(0, silentMs - *heard));
+}
+
+void PosixServer::EndVanishedPeers() {
+    const auto now = Clock::now();
+    const std::int64_t silentMs = KeepAliveOf(limits_.peerTimeoutSeconds).silentMs;
+    std::vector<int> gone;
+    for (auto& [id, s] : sockets_) {
+        if (s.http || s.closing || !s.peerLookAt || now < *s.peerLookAt) continue;
+        s.peerLookAt.reset();
+        const auto heard = heardMsAgo(s.fd);
+        if (!heard) continue;
+        if (*heard >= silentMs) {
+            gone.push_back(id);
+            continue;
+        }
+        // Nothing left in flight: the keep-alive probes count the silence again.
+        if (s.unsent == 0 && unacknowledged(s.fd) == 0) continue;
+        s.peerLookAt = now + std::chrono::milliseconds(silentMs - *heard);
+    }
+    for (int id : gone) Drop(id, VanishedLine());
 }
 
 void PosixServer::Refuse(int fd, bool http, std::size_t lobby) {

@@ -81,8 +81,13 @@
 //   socket takes them (all HTTP answers together at most Limits::httpWriteAllPerTurn, shared
 //   out as the game connections' bytes are, so a small page passes a picture);
 // - a game connection whose peer vanished (its machine or link gone, so no close ever comes)
-//   is ended as a drop after Limits::peerTimeoutSeconds: its socket's keep-alive probes go
-//   unanswered, or what it is sent goes unacknowledged, for that long;
+//   is ended as a drop once nothing was heard from it (data or acknowledgement, as the kernel
+//   says) for Limits::peerTimeoutSeconds, whatever it was sent meanwhile: with nothing of its
+//   own in flight, its socket's keep-alive probes go unanswered that long; with something in
+//   flight, the server looks itself, at the last thing heard and the time-out (the socket's
+//   own send time-out counts from the send, and so would run up to twice as long). A peer
+//   that answers but reads nothing that long while what it is sent waits behind its full
+//   window is ended too, as reading too slowly;
 // - the caps are taken down at start to what the descriptor limit holds
 //   (FitCapsToDescriptors), so a full server can always accept a newcomer and free a slot
 //   for him (a limit that leaves no slot at all stops the server at start); should accept still fail for want of descriptors or memory, the listening
@@ -121,8 +126,8 @@ struct PosixServerLimits {
     // drop: neither the keep-alive probes sent after half of it in silence, nor what it is
     // sent, were acknowledged, so its machine or its link is gone (KeepAliveOf gives the
     // socket's timers). A peer that acknowledges but reads nothing that long while what it is
-    // sent waits behind its full window is ended too: the kernel counts that wait the same.
-    // At least 1.
+    // sent waits behind its full window is ended too, as too slow a reader: the kernel counts
+    // that wait as unacknowledged. At least 1.
     int peerTimeoutSeconds = 30;
     // New connections taken on one port in a turn; the rest wait in the port's queue.
     int acceptsPerTurn = 32;
@@ -229,9 +234,14 @@ public:
     // window) for `unackedMs`, which also ends the probing once that long passed without a
     // word from the peer. The kernel looks again each interval, so the connection ends at the
     // first look past the time-out: at the time-out itself, or a second after it.
+    // While something is in flight the kernel sends no probes and counts from the send, so
+    // the server looks itself: `silentMs` with nothing heard ends the peer. That is the
+    // time-out, or half a second more where the first probe goes out at the time-out itself
+    // (a second), so that an honest peer's answer to it is in before the look.
     struct KeepAlive {
         int idle = 0, interval = 0, count = 0;
         unsigned unackedMs = 0;
+        unsigned silentMs = 0;
     };
     static KeepAlive KeepAliveOf(int seconds);
     const Limits& limits() const { return limits_; }
@@ -285,6 +295,9 @@ private:
         std::size_t unsent = 0;
         // The last write found its socket full: what waits for it, waits on the peer.
         bool peerFull = false;
+        // A game connection with something in flight to its peer: when the server looks at
+        // how long nothing was heard from the peer (EndVanishedPeers).
+        std::optional<Clock::time_point> peerLookAt;
         // Work done for this connection, against which the turn's is shared out.
         std::uint64_t work = 0;
         // What its messages made the others take is paid for by the time until then (see
@@ -342,8 +355,17 @@ private:
     std::size_t WriteTo(int id, std::size_t budget);
     void WriteAll();
     void Drop(int id, const std::string& why);
-    // Why a read or write (`call`) failed with `error`, for the drop's log line.
-    std::string SocketError(const char* call, int error) const;
+    // Why a read or write (`call`) on that socket failed with `error`, for the drop's log line.
+    std::string SocketError(const Socket& s, const char* call, int error) const;
+    // The drop's line for a peer that nothing was heard from for the time-out.
+    std::string VanishedLine() const;
+    // Something was written to that game connection: unless a look is due already, the server
+    // looks when the time-out since the last thing heard from its peer runs out.
+    void LookAtPeerLater(Socket& s, Clock::time_point now);
+    // Ends the game connections whose peers nothing was heard from for the time-out, of those
+    // whose look is due; the others are looked at again when theirs would run out, while
+    // something is in flight to them.
+    void EndVanishedPeers();
     void DropSilentLogins();
     void DropIdleHttp();
     // The oldest HTTP requests waiting, as many as a turn answers.
