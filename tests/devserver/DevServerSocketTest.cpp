@@ -36,6 +36,7 @@
 #include <netinet/tcp.h>
 #include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 namespace {
@@ -621,6 +622,166 @@ TEST_F(DevServerSockets, SilentHttpConnectionsNeitherKeepPlayersOutNorStay) {
     // The gateway page is served as before, and the player is still in.
     EXPECT_EQ(answer("GET /vardrel_bz/ HTTP/1.0\r\n\r\n").rfind("HTTP/1.0 200", 0), 0u);
     EXPECT_TRUE(player->RoundTrip("still here"));
+}
+
+// One address keeps `count` connections to a port open or queued, each sending `opening` once
+// it is up (nothing, when empty) and nothing more; as the server closes one, another is opened.
+// It runs on a thread of its own until destroyed.
+class HeldConnections {
+public:
+    HeldConnections(int port, int count, std::string opening) : port_(port), count_(count), opening_(std::move(opening)) {
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~HeldConnections() {
+        running_ = false;
+        thread_.join();
+    }
+    // How many connections it has opened so far (replacements included).
+    int opened() const { return opened_; }
+
+private:
+    struct Held {
+        int fd = -1;
+        bool sent = false;
+    };
+    Held Open() {
+        Held h;
+        h.fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<std::uint16_t>(port_));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connect(h.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ++opened_;
+        return h;
+    }
+    void Run() {
+        std::vector<Held> held;
+        for (int i = 0; i < count_; ++i) held.push_back(Open());
+        std::vector<pollfd> fds(held.size());
+        while (running_) {
+            for (std::size_t i = 0; i < held.size(); ++i)
+                fds[i] = {held[i].fd, static_cast<short>(POLLIN | (held[i].sent || opening_.empty() ? 0 : POLLOUT)), 0};
+            if (poll(fds.data(), fds.size(), 20) <= 0) continue;
+            for (std::size_t i = 0; i < held.size(); ++i) {
+                Held& h = held[i];
+                if ((fds[i].revents & POLLOUT) && !h.sent) {
+                    h.sent = true;
+                    send(h.fd, opening_.data(), opening_.size(), MSG_NOSIGNAL);
+                }
+                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                // An answer or the close: this one is over, and another takes its place.
+                char buf[4096];
+                const ssize_t n = recv(h.fd, buf, sizeof buf, MSG_DONTWAIT);
+                if (n > 0) continue;
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+                close(h.fd);
+                h = Open();
+            }
+        }
+        for (Held& h : held) close(h.fd);
+    }
+
+    int port_, count_;
+    std::string opening_;
+    std::atomic<bool> running_{true};
+    std::atomic<int> opened_{0};
+    std::thread thread_;
+};
+
+// The answer to `request` from another loopback address, if it is whole (the server closed
+// after it) within `seconds`; "" otherwise.
+std::string AnswerFromWithin(int port, const char* from, const std::string& request, double seconds) {
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &source.sin_addr);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    bool sent = false, whole = false;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) == 0) {
+        connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        while (!whole) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+            if (left <= 0) break;
+            pollfd p{fd, static_cast<short>(sent ? POLLIN : POLLOUT), 0};
+            if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+            if (!sent) {
+                sent = send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
+                if (!sent) break;
+                continue;
+            }
+            char buf[65536];
+            const ssize_t n = recv(fd, buf, sizeof buf, 0);
+            if (n > 0) answer.append(buf, static_cast<std::size_t>(n));
+            else whole = n == 0;
+            if (n < 0) break;
+        }
+    }
+    close(fd);
+    return whole ? answer : "";
+}
+
+// One address keeps a thousand connections to the web port open or queued, as fast as the
+// server closes them: silent ones (each in its first second when the slots are taken), ones
+// that begin a head and stop, and ones that ask for a new picture. A request for the gateway
+// page from another address is answered within three seconds, forty times of forty, and so is
+// one from the flood's own address; they used to wait in the port's queue behind the silent
+// ones' hundreds for half a minute. (The test's process needs the descriptors for them: a
+// limit it cannot raise that far skips it.)
+TEST_F(DevServerSockets, AThousandConnectionsFromOneAddressKeepNoOtherAddressFromTheGatewayPage) {
+    constexpr int kHeld = 1000, kTries = 40;
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < kHeld + 200) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, kHeld + 200);
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+        if (files.rlim_cur < kHeld + 200) GTEST_SKIP() << "a descriptor limit of " << files.rlim_cur << " holds no thousand connections";
+    }
+    {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        inet_pton(AF_INET, "127.0.0.2", &source.sin_addr);
+        const bool second = bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) == 0;
+        close(fd);
+        if (!second) GTEST_SKIP() << "no second loopback address here";
+    }
+    const struct {
+        const char* what;
+        std::string opening;
+    } floods[] = {
+        {"silent", ""},
+        {"a head begun", "GET /vardrel_bz/ HTTP/1.0\r\n"},
+        {"asking for new pictures", "GET /pictures/held.png?w=96&h=96 HTTP/1.0\r\n\r\n"},
+    };
+    for (const auto& f : floods) {
+        SCOPED_TRACE(f.what);
+        const RunningServer& s = Start({"--port", "0", "--http-port", "0"});
+        ASSERT_NE(s.http, 0) << Log(s);
+        HeldConnections flood(s.http, kHeld, f.opening);
+        // The flood is up: its thousand opened, and the server busy with them.
+        while (flood.opened() < kHeld) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        for (const char* from : {"127.0.0.2", "127.0.0.1"}) {
+            int served = 0;
+            double longest = 0;
+            for (int i = 0; i < kTries; ++i) {
+                const auto asked = Clock::now();
+                served += AnswerFromWithin(s.http, from, kGatewayHead, 3.0).rfind("HTTP/1.0 200", 0) == 0;
+                longest = std::max(longest, std::chrono::duration<double>(Clock::now() - asked).count());
+            }
+            std::cout << f.what << ", from " << from << ": the gateway page served " << served << " of " << kTries
+                      << " times within 3 s (the longest wait " << longest << " s), " << flood.opened()
+                      << " connections opened by the flood\n";
+            EXPECT_EQ(served, kTries) << "from " << from;
+        }
+    }
 }
 
 // -- members --------------------------------------------------------------------------------------------
@@ -2005,6 +2166,35 @@ TEST_F(DevServerSockets, UnderATightDescriptorLimitTheServerNeitherRunsOutNorSpi
 // each newcomer takes the oldest one's slot, and a login that comes after them all is served
 // while they are held open (an hour's login time-out: none of them goes by time). The newest
 // silent ones keep the slots left.
+// Under a descriptor limit that holds the caps and little besides, the HTTP line gets only what
+// the caps leave: with every game slot held by a silent connection and a hundred silent ones at
+// the web port, the server never runs out of descriptors, a player still comes in (the
+// descriptor a newcomer is accepted on stays his), and the gateway page is served.
+TEST_F(DevServerSockets, UnderADescriptorLimitTheHttpLineTakesOnlyWhatTheCapsLeave) {
+    constexpr int kLimit = 310, kGame = 256, kHttp = 32;
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--login-timeout", "3600"}, {},
+                                   "ulimit -n " + std::to_string(kLimit));
+    ASSERT_NE(s.game, 0) << Log(s);
+    ASSERT_FALSE(AnnouncedCaps(Log(s))) << "the caps fit\n" << Log(s);
+    std::vector<std::unique_ptr<LoopbackClient>> game, web;
+    for (int i = 0; i < kGame; ++i) game.push_back(Connect(s));
+    ASSERT_TRUE(WaitForLog(s, "#" + std::to_string(kGame) + ": connected")) << Log(s).substr(0, 3000);
+    for (int i = 0; i < 100; ++i) web.push_back(std::make_unique<LoopbackClient>(s.http, 0, 0));
+    ASSERT_TRUE(WaitForLog(s, "turned away silent from the full line of ")) << Log(s).substr(0, 3000);
+    const std::string log = Log(s);
+    int line = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + log.find("the full line of "), "the full line of %d", &line), 1);
+    // Besides the caps: the standard streams and the four listening sockets at least, and the
+    // newcomer's descriptor.
+    EXPECT_GE(line, 1);
+    EXPECT_LE(line, kLimit - kGame - kHttp - 7 - 1);
+
+    auto player = Connect(s);
+    EXPECT_GE(player->Login("Player", "1001").value_or(-1), 0) << Log(s).substr(0, 3000);
+    EXPECT_EQ(AnswerTo(s.http, kGatewayHead).rfind("HTTP/1.0 200", 0), 0u);
+    EXPECT_EQ(Log(s).find("Too many open files"), std::string::npos) << Log(s).substr(0, 3000);
+}
+
 TEST_F(DevServerSockets, UnderADescriptorLimitTheCapFitsAndALoginPassesEightySilentConnections) {
     constexpr int kLimit = 40, kSilent = 80;
     const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--login-timeout", "3600"}, {},

@@ -206,6 +206,7 @@ std::vector<GatewayPage::Lobby> PosixServer::PageLobbies() const {
 
 PosixServer::~PosixServer() {
     for (auto& [id, s] : sockets_) close(s.fd);
+    for (const Waiting& w : httpLine_) close(w.fd);
     for (const Served& l : lobbies_)
         if (l.fd >= 0) close(l.fd);
     if (httpFd_ >= 0) close(httpFd_);
@@ -277,6 +278,8 @@ std::optional<PosixServer::FittedCaps> PosixServer::FitCapsToDescriptors() {
     // One besides for the newcomer a full server accepts before it frees a slot (or refuses it).
     const long room = static_cast<long>(std::min<rlim_t>(nofile.rlim_cur, LONG_MAX / 2)) - open - 1;
     const auto [game, http] = CapsWithin(limits_.maxConnections, limits_.maxHttpConnections, room);
+    // The HTTP line holds descriptors too: what the caps leave.
+    limits_.httpLine = static_cast<int>(std::clamp<long>(room - game - http, 0, limits_.httpLine));
     if (game == limits_.maxConnections && http == limits_.maxHttpConnections) return std::nullopt;
     const std::string limit = "descriptor limit " + std::to_string(nofile.rlim_cur) + " with " + std::to_string(open) + " open";
     const bool noGame = limits_.maxConnections > 0 && game == 0, noHttp = limits_.maxHttpConnections > 0 && http == 0;
@@ -358,6 +361,14 @@ int PosixServer::WaitMs() const {
     };
     if (acceptPaused_) at(acceptPausedUntil_);
     if (HttpAcceptWaits(now)) at(*HttpGraceEnds(now));
+    // The HTTP line may move: a slot came free, or none waits on a grace any longer.
+    else if (!httpLine_.empty()) return 0;
+    // A request in the line may have the slot of a silent one accepted in this turn, once the
+    // next has read it and found nothing.
+    if (std::any_of(httpLine_.begin(), httpLine_.end(), [](const Waiting& w) { return w.spoke; }) &&
+        std::any_of(sockets_.begin(), sockets_.end(),
+                    [&](const auto& p) { return p.second.http && !p.second.firstByte && p.second.acceptedTurn == turn_; }))
+        return 0;
     // A picture waiting for answers to go out is woken by their sockets.
     if (pictureWaits && now < picturesPaidUntil_) at(picturesPaidUntil_);
     if (owed) at(*owed);
@@ -394,7 +405,13 @@ void PosixServer::Turn(int timeoutMs, const sigset_t* mask) {
     std::vector<int> ids;
     // While accepting is paused the listening sockets sit out: they stay ready, and poll
     // would return at once every time. So does the HTTP port's while its newcomers wait.
-    fds.push_back({acceptPaused_ || HttpAcceptWaits(now) ? -1 : httpFd_, POLLIN, 0});
+    // (Every silent one in the HTTP line is watched in this poll, so the line is full of
+    // requests, after it, only when all in it have spoken.)
+    const bool lineOfRequests =
+        static_cast<int>(httpLine_.size()) >= limits_.httpLine &&
+        std::all_of(httpLine_.begin(), httpLine_.end(), [](const Waiting& w) { return w.spoke; });
+    const bool httpWaits = limits_.httpLine == 0 ? HttpAcceptWaits(now) : lineOfRequests;
+    fds.push_back({acceptPaused_ || httpWaits ? -1 : httpFd_, POLLIN, 0});
     for (const Served& l : lobbies_) fds.push_back({acceptPaused_ ? -1 : l.fd, POLLIN, 0});
     const std::size_t listening = fds.size();
     for (const auto& [id, s] : sockets_) {
@@ -403,6 +420,10 @@ void PosixServer::Turn(int timeoutMs, const sigset_t* mask) {
         fds.push_back({s.fd, events, 0});
         ids.push_back(id);
     }
+    // The line's newcomers are watched for their first byte, and no longer once it came.
+    const std::size_t line = fds.size();
+    for (const Waiting& w : httpLine_)
+        if (!w.spoke) fds.push_back({w.fd, POLLIN, 0});
     const int wait = WaitMs();
     if (timeoutMs < 0 || (wait >= 0 && wait < timeoutMs)) timeoutMs = wait;
     timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
@@ -419,7 +440,28 @@ void PosixServer::Turn(int timeoutMs, const sigset_t* mask) {
         if (it == sockets_.end() || !Reads(id, it->second)) continue;
         if (re & (POLLIN | POLLHUP | POLLERR)) ReadFrom(id);
     }
+    for (std::size_t i = line; i < fds.size(); ++i) {
+        if (!fds[i].revents) continue;
+        const auto w = std::find_if(httpLine_.begin(), httpLine_.end(), [&](const Waiting& v) { return v.fd == fds[i].fd; });
+        char first = 0;
+        const ssize_t n = recv(w->fd, &first, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (n > 0) {
+            w->spoke = true;
+        } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            // Gone before its turn came.
+            close(w->fd);
+            httpLine_.erase(w);
+        }
+    }
+    // The HTTP line before the port's queue: those waiting came first.
+    ServeHttpLine();
     if (fds[0].revents & POLLIN) Accept(httpFd_, true);
+    for (const auto& [address, n] : turnedAway_)
+        if (log_)
+            log_("http: " + std::to_string(n) + " from " + address + " turned away silent from the full line of " +
+                 std::to_string(limits_.httpLine) + " (" + address + " holding " + std::to_string(HttpHeldBy(address)) +
+                 " places of the slots and the line)");
+    turnedAway_.clear();
     for (std::size_t l = 0; l < lobbies_.size(); ++l)
         if (fds[l + 1].revents & POLLIN) Accept(lobbies_[l].fd, false, l);
     EndVanishedPeers();
@@ -601,8 +643,8 @@ void PosixServer::DropIdleHttp() {
     }
 }
 
-bool PosixServer::MakeRoomForHttp(const std::string& address) {
-    const auto slot = HttpSlotToGive(address);
+bool PosixServer::MakeRoomForHttp(const std::string& address, bool spoke) {
+    const auto slot = HttpSlotToGive(address, spoke);
     if (!slot) return false;
     const auto& [victim, what] = *slot;
     if (log_) log_("http #" + std::to_string(victim) + " from " + sockets_.at(victim).address + ", " + what +
@@ -622,7 +664,7 @@ bool PosixServer::AsksNewPicture(const Socket& s) {
     return s.answerDue && DevHttp::MakesPicture(std::string_view(reinterpret_cast<const char*>(s.in.data()), s.in.size()));
 }
 
-std::optional<std::pair<int, std::string>> PosixServer::HttpSlotToGive(const std::string& address) const {
+std::optional<std::pair<int, std::string>> PosixServer::HttpSlotToGive(const std::string& address, bool spoke) const {
     const auto now = Clock::now();
     std::map<std::string, int> held;
     for (const auto& [id, s] : sockets_)
@@ -633,9 +675,12 @@ std::optional<std::pair<int, std::string>> PosixServer::HttpSlotToGive(const std
     // Of the address holding the most (its own address's when the newcomer's holds as many):
     // the oldest request whose head is unfinished; failing that, the request waiting for a
     // new picture that would be answered last. Not one being answered (nor the one whose
-    // picture is made next), nor a silent one yet in its grace.
+    // picture is made next), nor a silent one yet in its grace, unless the newcomer's request
+    // came and a turn has read that one and found nothing: then it goes as an unfinished head
+    // would, after the others of its address.
     struct Rank {
         int held = 0;
+        bool settled = true;  // not a silent one in its grace
         bool head = false;
         int age = 0;  // the greater, the sooner it goes
         auto operator<=>(const Rank&) const = default;
@@ -645,7 +690,10 @@ std::optional<std::pair<int, std::string>> PosixServer::HttpSlotToGive(const std
         if (!s.http || s.closing || !s.out.empty()) continue;
         Rank r;
         if (!s.answerDue) {
-            if (!s.firstByte && msSince(s.opened, now) < limits_.httpSilentGraceMs) continue;
+            if (!s.firstByte && msSince(s.opened, now) < limits_.httpSilentGraceMs) {
+                if (!spoke || s.acceptedTurn >= turn_) continue;
+                r.settled = false;
+            }
             r.head = true;
             r.age = -id;
         } else if (AsksNewPicture(s) && id != next) {
@@ -658,7 +706,10 @@ std::optional<std::pair<int, std::string>> PosixServer::HttpSlotToGive(const std
         if (!victim || victim->second < r) victim = std::pair{id, r};
     }
     if (!victim) return std::nullopt;
-    return std::pair{victim->first, std::string(victim->second.head ? "its request head unfinished" : "waiting for a new picture") +
+    const std::string what = !victim->second.settled ? "silent in its first second"
+                             : victim->second.head   ? "its request head unfinished"
+                                                     : "waiting for a new picture";
+    return std::pair{victim->first, what +
                                         " (" + std::to_string(held.at(sockets_.at(victim->first).address)) + " of the " +
                                         std::to_string(limits_.maxHttpConnections) + " slots by its address)"};
 }
@@ -753,11 +804,10 @@ void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
         // are read and the silent among them give their slots up in order. Refused now, a
         // login among them would be turned away while silent connections hold the slots.
         if (!http && OpenCount(false) >= limits_.maxConnections && !GameSlotToGive() && AcceptedThisTurn()) return;
-        // So with the HTTP slots while a silent newcomer holds one in its grace: once read (a
-        // picture asker, say) or past its grace, it may give its slot up. Refused now, an
-        // honest request among the rest would be turned away, and each asker refused would
-        // be back at once, ahead of it.
-        if (http && HttpAcceptWaits(Clock::now())) return;
+        // So with the HTTP slots while a silent newcomer holds one in its grace, where the
+        // descriptors leave no line of the server's own for them to wait in; and while the
+        // line is full of those whose requests came, which a newcomer takes no place from.
+        if (http && (limits_.httpLine == 0 ? HttpAcceptWaits(Clock::now()) : HttpLineFullOfRequests())) return;
         sockaddr_in peer{};
         socklen_t peerLength = sizeof peer;
         const int fd = accept(listenFd, reinterpret_cast<sockaddr*>(&peer), &peerLength);
@@ -772,34 +822,133 @@ void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
         }
         char address[INET_ADDRSTRLEN] = "";
         if (peer.sin_family == AF_INET) inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
-        // Full HTTP slots: the address holding the most gives one up, if it may; full game
-        // slots: the oldest connection that has not logged in.
-        if (http && OpenCount(true) >= limits_.maxHttpConnections) MakeRoomForHttp(address);
-        if (!http && OpenCount(false) >= limits_.maxConnections) MakeRoomForGame();
-        const int open = OpenCount(http);
-        if (open >= (http ? limits_.maxHttpConnections : limits_.maxConnections)) {
-            Refuse(fd, http, lobby);
-            if (log_) log_(std::string(http ? "http connection" : "connection") + " refused: " + std::to_string(open) +
-                           (http ? " http connections open" : " connections open"));
+        if (http) {
+            if (!setNonBlocking(fd)) {
+                close(fd);
+                continue;
+            }
+            // Whether its request came already: under a flood it waited in the port's queue.
+            char first = 0;
+            AdmitHttp({fd, address, turn_, recv(fd, &first, 1, MSG_PEEK) > 0});
             continue;
         }
-        if (!setNonBlocking(fd)) {
-            close(fd);
+        // Full game slots: the oldest connection that has not logged in gives one up.
+        if (OpenCount(false) >= limits_.maxConnections) MakeRoomForGame();
+        const int open = OpenCount(false);
+        if (open >= limits_.maxConnections) {
+            Refuse(fd, false, lobby);
+            if (log_) log_("connection refused: " + std::to_string(open) + " connections open");
             continue;
         }
-        const int one = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        if (!http) setPeerTimeout(fd, KeepAliveOf(limits_.peerTimeoutSeconds));
-        const int id = nextId_++;
-        Socket s;
-        s.fd = fd;
-        s.http = http;
-        s.lobby = lobby;
-        s.address = address;
-        s.opened = s.lastActive = Clock::now();
-        s.acceptedTurn = turn_;
-        sockets_[id] = std::move(s);
-        if (!http) lobbies_[lobby].server->Connected(id, address);
+        Open(fd, false, lobby, address);
+    }
+}
+
+void PosixServer::Open(int fd, bool http, std::size_t lobby, const std::string& address) {
+    if (!setNonBlocking(fd)) {
+        close(fd);
+        return;
+    }
+    const int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (!http) setPeerTimeout(fd, KeepAliveOf(limits_.peerTimeoutSeconds));
+    const int id = nextId_++;
+    Socket s;
+    s.fd = fd;
+    s.http = http;
+    s.lobby = lobby;
+    s.address = address;
+    s.opened = s.lastActive = Clock::now();
+    s.acceptedTurn = turn_;
+    sockets_[id] = std::move(s);
+    if (!http) lobbies_[lobby].server->Connected(id, address);
+}
+
+void PosixServer::AdmitHttp(const Waiting& w) {
+    // Full HTTP slots: the address holding the most gives one up, if it may.
+    if (OpenCount(true) >= limits_.maxHttpConnections) MakeRoomForHttp(w.address, w.spoke);
+    const int open = OpenCount(true);
+    if (open < limits_.maxHttpConnections) {
+        Open(w.fd, true, 0, w.address);
+        return;
+    }
+    // Refused now, an honest request among the newcomers would be turned away, and each
+    // picture asker refused would be back at once, ahead of it: it waits in the line until a
+    // silent one is read or its grace ends, and it may have that slot.
+    if (limits_.httpLine > 0 && HttpAcceptWaits(Clock::now())) {
+        JoinHttpLine(w);
+        return;
+    }
+    Refuse(w.fd, true, 0);
+    if (log_) log_("http connection refused: " + std::to_string(open) + " http connections open");
+}
+
+int PosixServer::HttpHeldBy(const std::string& address) const {
+    int held = 0;
+    for (const auto& [id, s] : sockets_) held += s.http && s.address == address;
+    for (const Waiting& w : httpLine_) held += w.address == address;
+    return held;
+}
+
+bool PosixServer::HttpLineFullOfRequests() const {
+    return static_cast<int>(httpLine_.size()) >= limits_.httpLine &&
+           std::none_of(httpLine_.begin(), httpLine_.end(), [&](const Waiting& w) { return !w.spoke && w.turn < turn_; });
+}
+
+void PosixServer::JoinHttpLine(const Waiting& w) {
+    if (static_cast<int>(httpLine_.size()) >= limits_.httpLine) {
+        // Of the addresses with a waiting one that was watched and found silent, the one
+        // holding the most, slots and line together, gives up its oldest such: a request on
+        // its way would have come by now.
+        std::map<std::string, int> held;
+        for (const auto& [id, s] : sockets_)
+            if (s.http) ++held[s.address];
+        for (const Waiting& v : httpLine_) ++held[v.address];
+        auto place = httpLine_.end();
+        for (auto v = httpLine_.begin(); v != httpLine_.end(); ++v)
+            if (!v->spoke && v->turn < turn_ && (place == httpLine_.end() || held[v->address] > held[place->address])) place = v;
+        if (place == httpLine_.end()) {
+            // Nobody silent to give way (Accept takes no newcomer then): the newcomer itself.
+            ++turnedAway_[w.address];
+            close(w.fd);
+            return;
+        }
+        ++turnedAway_[place->address];
+        close(place->fd);
+        httpLine_.erase(place);
+    }
+    httpLine_.push_back(w);
+}
+
+void PosixServer::ServeHttpLine() {
+    std::deque<Waiting> waiting;
+    waiting.swap(httpLine_);
+    std::map<std::string, int> slots;
+    auto countSlots = [&] {
+        slots.clear();
+        for (const auto& [id, s] : sockets_)
+            if (s.http) ++slots[s.address];
+    };
+    countSlots();
+    while (!waiting.empty()) {
+        // Those whose request came first, then the address holding the fewest slots; within
+        // those, in their order.
+        const auto next = std::min_element(waiting.begin(), waiting.end(), [&](const Waiting& a, const Waiting& b) {
+            return std::pair{!a.spoke, slots[a.address]} < std::pair{!b.spoke, slots[b.address]};
+        });
+        const Waiting w = *next;
+        waiting.erase(next);
+        if (OpenCount(true) >= limits_.maxHttpConnections) MakeRoomForHttp(w.address, w.spoke);
+        const int open = OpenCount(true);
+        if (open < limits_.maxHttpConnections) {
+            Open(w.fd, true, 0, w.address);
+            countSlots();
+        } else if (HttpAcceptWaits(Clock::now())) {
+            httpLine_.push_back(w);
+        } else {
+            close(w.fd);
+            if (log_) log_("http connection refused: " + std::to_string(open) + " http connections open");
+        }
     }
 }
 
