@@ -2180,10 +2180,11 @@ TEST_F(DevServerSockets, UnderADescriptorLimitTheHttpLineTakesOnlyWhatTheCapsLea
     for (int i = 0; i < kGame; ++i) game.push_back(Connect(s));
     ASSERT_TRUE(WaitForLog(s, "#" + std::to_string(kGame) + ": connected")) << Log(s).substr(0, 3000);
     for (int i = 0; i < 100; ++i) web.push_back(std::make_unique<LoopbackClient>(s.http, 0, 0));
-    ASSERT_TRUE(WaitForLog(s, "turned away silent from the full line of ")) << Log(s).substr(0, 3000);
+    EXPECT_TRUE(WaitForLog(s, "turned away silent from the full line of ")) << Log(s).substr(0, 3000);
     const std::string log = Log(s);
     int line = 0;
-    ASSERT_EQ(std::sscanf(log.c_str() + log.find("the full line of "), "the full line of %d", &line), 1);
+    if (const auto at = log.find("the full line of "); at != std::string::npos)
+        std::sscanf(log.c_str() + at, "the full line of %d", &line);
     // Besides the caps: the standard streams and the four listening sockets at least, and the
     // newcomer's descriptor.
     EXPECT_GE(line, 1);
