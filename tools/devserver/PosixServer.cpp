@@ -443,6 +443,7 @@ void PosixServer::Turn(int timeoutMs, const sigset_t* mask) {
     for (std::size_t i = line; i < fds.size(); ++i) {
         if (!fds[i].revents) continue;
         const auto w = std::find_if(httpLine_.begin(), httpLine_.end(), [&](const Waiting& v) { return v.fd == fds[i].fd; });
+        if (w == httpLine_.end()) continue;
         char first = 0;
         const ssize_t n = recv(w->fd, &first, 1, MSG_PEEK | MSG_DONTWAIT);
         if (n > 0) {
