@@ -931,6 +931,10 @@ void PosixServer::ServeHttpLine() {
             if (s.http) ++slots[s.address];
     };
     countSlots();
+    // Until a slot changes hands, whoever found no slot to take before finds none now, and
+    // the line waits or not as it did: each such look goes through every slot's request.
+    std::set<std::pair<std::string, bool>> noRoom;
+    std::optional<bool> waits;
     while (!waiting.empty()) {
         // Those whose request came first, then the address holding the fewest slots; within
         // those, in their order.
@@ -939,12 +943,19 @@ void PosixServer::ServeHttpLine() {
         });
         const Waiting w = *next;
         waiting.erase(next);
-        if (OpenCount(true) >= limits_.maxHttpConnections) MakeRoomForHttp(w.address, w.spoke);
+        if (OpenCount(true) >= limits_.maxHttpConnections && !noRoom.count({w.address, w.spoke}) &&
+            !MakeRoomForHttp(w.address, w.spoke))
+            noRoom.insert({w.address, w.spoke});
         const int open = OpenCount(true);
         if (open < limits_.maxHttpConnections) {
             Open(w.fd, true, 0, w.address);
             countSlots();
-        } else if (HttpAcceptWaits(Clock::now())) {
+            noRoom.clear();
+            waits.reset();
+            continue;
+        }
+        if (!waits) waits = HttpAcceptWaits(Clock::now());
+        if (*waits) {
             httpLine_.push_back(w);
         } else {
             close(w.fd);
