@@ -296,8 +296,8 @@ TEST(DevServerHttpSlots, ANewcomerIsRefusedWhenNoSlotMayGoAndNoneIsInItsGrace) {
     EXPECT_FALSE(next.Closed());
 }
 
-// More newcomers in one turn than slots to give: those past the last slot given up wait in
-// the port's queue for the next turn, when the ones before them are read and may give way in
+// More newcomers in one turn than slots to give: those past the last slot given up wait, in
+// the server's line, for the next turn, when the ones before them are read and may give way in
 // turn, rather than be refused while picture askers hold the slots.
 TEST(DevServerHttpSlots, NewcomersPastTheSlotsGivenUpInATurnWaitForTheNext) {
     PictureQueue q("newcomers-");

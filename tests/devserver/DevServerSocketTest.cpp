@@ -600,7 +600,7 @@ TEST(DevServerTurns, ARequestWaitingForItsPictureLeavesTheServerAsleep) {
 }
 
 // Silent HTTP connections count against their own small cap, never the players', and go:
-// those past the cap wait in the port's queue while the first are in their first second, then
+// those past the cap wait in the server's line while the first are in their first second, then
 // come in as those go, and all go after the HTTP time-out (here as long as that second), as
 // does one that never finishes its request.
 TEST_F(DevServerSockets, SilentHttpConnectionsNeitherKeepPlayersOutNorStay) {
