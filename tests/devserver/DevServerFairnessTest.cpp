@@ -218,7 +218,8 @@ struct PictureQueue {
 
 // The order in which the HTTP slots are given up, all from one address: an unfinished head
 // first; then, of the requests waiting for a new picture, the one that would be answered last;
-// never the one whose picture is made next, nor a silent newcomer in its grace.
+// never the one whose picture is made next, nor a silent newcomer in its grace to a newcomer
+// as silent.
 TEST(DevServerHttpSlots, APictureWaitGivesUpItsSlotAfterHeadsTheLastInLineFirst) {
     PictureQueue q("order-");
     PosixServer& server = *q.server;
@@ -260,19 +261,23 @@ TEST(DevServerHttpSlots, APictureWaitGivesUpItsSlotAfterHeadsTheLastInLineFirst)
         EXPECT_EQ(third->received(), "");
         kept.push_back(std::move(third));
     }
-    // The next picture's request and two silent newcomers in their grace: nobody gives way,
-    // and a newcomer waits in the port's queue until one of them asks for a picture.
+    // The next picture's request and two silent newcomers in their grace: a newcomer as
+    // silent as they are takes no slot of theirs, and waits, not refused, until one of them
+    // asks for a picture and so may give its slot up. (One whose request came would have the
+    // slot of a silent one at once: SilentConnectionsKeepNoRequestOut.)
     kept.push_back(open(""));
     ASSERT_EQ(server.connectionCount(), 3u);
     HttpPeer waits(server.httpPort());
-    waits.Send(kGatewayRequest);
     for (int i = 0; i < 20; ++i) server.RunOnce(5);
     EXPECT_FALSE(waits.Closed());
     EXPECT_EQ(log.count("http connection refused"), 0u);
     EXPECT_GT(server.WaitMs(), 0) << "asleep meanwhile";
     kept.back()->Send(picture("late"));
+    EXPECT_TRUE(TurnUntil(server, [&] { return kept.back()->Closed(); })) << "the silent one gave way once it asked for a picture";
+    EXPECT_EQ(kept.back()->received(), "");
+    waits.Send(kGatewayRequest);
     EXPECT_TRUE(served(waits));
-    EXPECT_TRUE(kept.back()->Closed()) << "the silent one gave way once it asked for a picture";
+    EXPECT_FALSE(kept[2]->Closed());
     EXPECT_FALSE(next->Closed());
     EXPECT_EQ(next->received(), "");
 }
@@ -291,8 +296,8 @@ TEST(DevServerHttpSlots, ANewcomerIsRefusedWhenNoSlotMayGoAndNoneIsInItsGrace) {
     EXPECT_FALSE(next.Closed());
 }
 
-// More newcomers in one turn than slots to give: those past the last slot given up wait in
-// the port's queue for the next turn, when the ones before them are read and may give way in
+// More newcomers in one turn than slots to give: those past the last slot given up wait, in
+// the server's line, for the next turn, when the ones before them are read and may give way in
 // turn, rather than be refused while picture askers hold the slots.
 TEST(DevServerHttpSlots, NewcomersPastTheSlotsGivenUpInATurnWaitForTheNext) {
     PictureQueue q("newcomers-");
@@ -423,8 +428,8 @@ TEST(DevServerHttpSlots, ThePageAndTheNewsAreServedWhileSixtyFourClientsAskForNe
     }
 }
 
-// Silent connections keep their slots in their grace: a newcomer meanwhile waits in the port's
-// queue, asleep, and when the grace ends takes the oldest one's slot.
+// Silent connections keep their slots in their grace from a newcomer as silent: it meanwhile
+// waits in the server's line, asleep, and when the grace ends takes the oldest one's slot.
 TEST(DevServerHttpSlots, FreshSilentConnectionsKeepTheirSlotsForTheirGrace) {
     PosixServer::Limits limits;
     limits.maxHttpConnections = 2;
@@ -435,16 +440,102 @@ TEST(DevServerHttpSlots, FreshSilentConnectionsKeepTheirSlotsForTheirGrace) {
     HttpPeer a(server.httpPort()), b(server.httpPort());
     ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 2; }));
     HttpPeer c(server.httpPort());
-    c.Send(kGatewayRequest);
     server.RunOnce(0);
     EXPECT_GT(server.WaitMs(), 0) << "asleep until the grace ends";
     EXPECT_LE(server.WaitMs(), 300);
+    EXPECT_FALSE(a.Closed());
+    ASSERT_TRUE(TurnUntil(server, [&] { return a.Closed(); }));
     EXPECT_FALSE(c.Closed());
+    c.Send(kGatewayRequest);
     ASSERT_TRUE(TurnUntil(server, [&] { return c.Closed(); }));
     EXPECT_EQ(c.received().rfind("HTTP/1.0 200", 0), 0u) << c.received();
     EXPECT_EQ(log.count("http connection refused"), 0u);
     EXPECT_TRUE(a.Closed()) << "the oldest silent one gave way";
     EXPECT_FALSE(b.Closed());
+}
+
+// One address's silent connections fill the slots, each in its grace (for the whole test here),
+// and its newcomers wait in the server's line; those who found it full turned away the oldest
+// of it, watched and found silent. A request for the page, from another address or the same
+// one, takes the slot of the flood's oldest at once, where it used to wait in the port's queue
+// behind them all until their graces ended.
+TEST(DevServerHttpSlots, SilentConnectionsKeepNoRequestOut) {
+    if (!secondLoopbackAddress()) GTEST_SKIP() << "no second loopback address here";
+    PosixServer::Limits limits;
+    limits.maxHttpConnections = 4;
+    limits.httpLine = 4;
+    limits.httpSilentGraceMs = limits.httpTimeoutMs = 600000;
+    Logged log;
+    PosixServer server(serverOptions(), log.fn(), limits);
+    ASSERT_TRUE(Listens(server));
+    std::vector<std::unique_ptr<HttpPeer>> flood;
+    for (int i = 0; i < 12; ++i) {
+        flood.push_back(std::make_unique<HttpPeer>(server.httpPort(), "127.0.0.1"));
+        ASSERT_TRUE(flood.back()->connected());
+    }
+    // Four in the slots, the four newest in the line, and the four before them turned away.
+    for (int i = 0; i < 10; ++i) server.RunOnce(5);
+    for (std::size_t i = 0; i < flood.size(); ++i) EXPECT_EQ(flood[i]->Closed(), i >= 4 && i < 8) << i;
+    EXPECT_EQ(log.count("http: 4 from 127.0.0.1 turned away silent from the full line of 4 (127.0.0.1 holding 8 places"), 1u);
+    EXPECT_GT(server.WaitMs(), 0) << "asleep meanwhile";
+
+    int served = 0;
+    for (const char* from : {"127.0.0.2", "127.0.0.1"}) {
+        SCOPED_TRACE(from);
+        HttpPeer honest(server.httpPort(), from);
+        ASSERT_TRUE(honest.Send(kGatewayRequest));
+        EXPECT_TRUE(TurnUntil(server, [&] { return honest.Closed(); }));
+        EXPECT_EQ(honest.received().rfind("HTTP/1.0 200", 0), 0u) << honest.received().substr(0, 200);
+        EXPECT_EQ(log.count("silent in its first second (4 of the 4 slots by its address): its slot goes to a newcomer from " +
+                            std::string(from)),
+                  1u);
+        ++served;
+        // The flood's oldest gave their slots up, one each; the rest still wait.
+        for (std::size_t i = 0; i < flood.size(); ++i)
+            EXPECT_EQ(flood[i]->Closed(), i < static_cast<std::size_t>(served) || (i >= 4 && i < 8)) << i;
+    }
+    EXPECT_EQ(log.count("http connection refused"), 0u);
+}
+
+// The line's order: when a slot comes free, the newcomer whose address holds the fewest slots
+// takes it, ahead of another address's that came before it; a full line turns away the oldest
+// silent newcomer of the address holding the most, not a newcomer from an address holding
+// fewer.
+TEST(DevServerHttpSlots, TheLineServesTheAddressHoldingFewestFirst) {
+    if (!secondLoopbackAddress()) GTEST_SKIP() << "no second loopback address here";
+    PosixServer::Limits limits;
+    limits.maxHttpConnections = 4;
+    limits.httpLine = 3;
+    limits.httpSilentGraceMs = limits.httpTimeoutMs = 600000;
+    Logged log;
+    PosixServer server(serverOptions(), log.fn(), limits);
+    ASSERT_TRUE(Listens(server));
+    auto open = [&](const char* from) {
+        auto peer = std::make_unique<HttpPeer>(server.httpPort(), from);
+        for (int i = 0; i < 5; ++i) server.RunOnce(5);
+        return peer;
+    };
+    // Two slots each, silent; three of the first address wait in the line.
+    auto a1 = open("127.0.0.1"), a2 = open("127.0.0.1"), b1 = open("127.0.0.2"), b2 = open("127.0.0.2");
+    auto a3 = open("127.0.0.1"), a4 = open("127.0.0.1"), a5 = open("127.0.0.1");
+    ASSERT_EQ(server.connectionCount(), 4u);
+    // The line full: the second address holds fewer, so the first's oldest waiting goes.
+    auto b3 = open("127.0.0.2");
+    EXPECT_TRUE(a3->Closed());
+    EXPECT_EQ(a3->received(), "");
+    EXPECT_EQ(log.count("http: 1 from 127.0.0.1 turned away silent from the full line of 3 (127.0.0.1 holding 4 places"), 1u);
+    // A slot comes free: the second address's newcomer has it, ahead of the first's two.
+    ASSERT_TRUE(b1->Send(kGatewayRequest));
+    ASSERT_TRUE(TurnUntil(server, [&] { return b1->Closed() && server.connectionCount() == 4; }));
+    EXPECT_EQ(b1->received().rfind("HTTP/1.0 200", 0), 0u);
+    // In its slot, it is read and answered; from the line it would have taken its own
+    // address's silent slot.
+    ASSERT_TRUE(b3->Send(kGatewayRequest));
+    ASSERT_TRUE(TurnUntil(server, [&] { return b3->Closed(); }));
+    EXPECT_EQ(b3->received().rfind("HTTP/1.0 200", 0), 0u) << b3->received().substr(0, 200);
+    for (auto* p : {a1.get(), a2.get(), a4.get(), a5.get(), b2.get()}) EXPECT_FALSE(p->Closed());
+    EXPECT_EQ(log.count("its slot goes to a newcomer"), 0u);
+    EXPECT_EQ(log.count("http connection refused"), 0u);
 }
 
 // -- the fan-out ------------------------------------------------------------------------------------
@@ -823,6 +914,9 @@ TEST(DevServerRoomTraffic, AHigherRoomTrafficNeverHoldsAWriterSooner) {
         SCOPED_TRACE("--room-traffic " + std::to_string(c.perSecond));
         PosixServer::Limits limits;
         limits.othersPerSecond = c.perSecond;
+        // The server looks at a peer with something in flight a time-out after the last thing
+        // heard from it: an hour here, long after any debt of this test is paid.
+        limits.peerTimeoutSeconds = 3600;
         Room room(2, limits);
         std::vector<std::uint8_t> lines;
         for (std::size_t i = 0; i < kLines; ++i) {
@@ -831,7 +925,7 @@ TEST(DevServerRoomTraffic, AHigherRoomTrafficNeverHoldsAWriterSooner) {
         }
         // Written as the socket takes it, until all of it reached the reader or the server
         // holds the writer's input for what it owes (nothing else in this room waits on a
-        // timer).
+        // timer but the look at the peers).
         std::size_t sent = 0, got = 0;
         bool held = false;
         for (int turn = 0; turn < 100000 && got < kLines && !held; ++turn) {
@@ -843,7 +937,8 @@ TEST(DevServerRoomTraffic, AHigherRoomTrafficNeverHoldsAWriterSooner) {
                 if (r == 1) got += room[r].Count(proto::mSG_MSGROOM_RECEIVE);
                 room[r].Clear();
             }
-            held = room.server->WaitMs() > 0;
+            const int wait = room.server->WaitMs();
+            held = wait > 0 && wait < 1800 * 1000;
         }
         if (c.allPass) {
             EXPECT_EQ(got, kLines) << "lines through before the writer was held";
@@ -961,6 +1056,7 @@ TEST(DevServerRoomTraffic, TheAdministratorsKicksAndBroadcastWaitOnNobodysDebts)
 TEST(DevServerAsleep, PollWaitsForASocketOrTheNextTimerOnly) {
     PosixServer::Limits limits;
     limits.loginTimeoutMs = 30000;
+    limits.peerTimeoutSeconds = 2;
     DevServer::Options options = serverOptions();
     options.shotClockMs = 20000;
     PosixServer server(options, {}, limits);
@@ -972,10 +1068,15 @@ TEST(DevServerAsleep, PollWaitsForASocketOrTheNextTimerOnly) {
     ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 1; }));
     EXPECT_GT(server.WaitMs(), 0);
     EXPECT_LE(server.WaitMs(), 30000);
-    // Logged in, in the lobby: nothing is timed.
+    // Logged in, in the lobby: what it was sent is in flight, so the server looks at its peer
+    // when the time-out since the last thing heard runs out; that found all acknowledged,
+    // nothing is timed.
     a.SendLogin("Alice", "1001");
     ASSERT_TRUE(TurnUntil(server, [&] { return server.server().userCount() == 1; }));
-    EXPECT_EQ(server.WaitMs(), -1);
+    EXPECT_GT(server.WaitMs(), 0);
+    EXPECT_LE(server.WaitMs(), 2000);
+    EXPECT_TRUE(TurnUntil(server, [&] { return server.WaitMs() == -1; }));
+    EXPECT_EQ(server.connectionCount(), 1u);
 
     // A game between two seats: the server's shot clock.
     LoopbackClient b(server.gamePort(), kAddend, kCode);
@@ -987,8 +1088,8 @@ TEST(DevServerAsleep, PollWaitsForASocketOrTheNextTimerOnly) {
     a.Send(a.Msg(proto::mSG_PRESSED_START_SEND, proto::SeatNumber{0, 0, 1}));
     b.Send(b.Msg(proto::mSG_PRESSED_START_SEND, proto::SeatNumber{0, 1, 1}));
     ASSERT_TRUE(TurnUntil(server, [&] { return server.server().table(0).inPlay; }));
-    for (int i = 0; i < 5; ++i) server.RunOnce(0);
-    EXPECT_GT(server.WaitMs(), 0);
+    // Once the looks at the peers found all acknowledged: the shot clock alone.
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.WaitMs() > 2000; }));
     EXPECT_LE(server.WaitMs(), 20000);
 
     // An HTTP request begun: its head's deadline.

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -35,6 +36,7 @@
 #include <netinet/tcp.h>
 #include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 namespace {
@@ -598,7 +600,7 @@ TEST(DevServerTurns, ARequestWaitingForItsPictureLeavesTheServerAsleep) {
 }
 
 // Silent HTTP connections count against their own small cap, never the players', and go:
-// those past the cap wait in the port's queue while the first are in their first second, then
+// those past the cap wait in the server's line while the first are in their first second, then
 // come in as those go, and all go after the HTTP time-out (here as long as that second), as
 // does one that never finishes its request.
 TEST_F(DevServerSockets, SilentHttpConnectionsNeitherKeepPlayersOutNorStay) {
@@ -620,6 +622,166 @@ TEST_F(DevServerSockets, SilentHttpConnectionsNeitherKeepPlayersOutNorStay) {
     // The gateway page is served as before, and the player is still in.
     EXPECT_EQ(answer("GET /vardrel_bz/ HTTP/1.0\r\n\r\n").rfind("HTTP/1.0 200", 0), 0u);
     EXPECT_TRUE(player->RoundTrip("still here"));
+}
+
+// One address keeps `count` connections to a port open or queued, each sending `opening` once
+// it is up (nothing, when empty) and nothing more; as the server closes one, another is opened.
+// It runs on a thread of its own until destroyed.
+class HeldConnections {
+public:
+    HeldConnections(int port, int count, std::string opening) : port_(port), count_(count), opening_(std::move(opening)) {
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~HeldConnections() {
+        running_ = false;
+        thread_.join();
+    }
+    // How many connections it has opened so far (replacements included).
+    int opened() const { return opened_; }
+
+private:
+    struct Held {
+        int fd = -1;
+        bool sent = false;
+    };
+    Held Open() {
+        Held h;
+        h.fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<std::uint16_t>(port_));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connect(h.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ++opened_;
+        return h;
+    }
+    void Run() {
+        std::vector<Held> held;
+        for (int i = 0; i < count_; ++i) held.push_back(Open());
+        std::vector<pollfd> fds(held.size());
+        while (running_) {
+            for (std::size_t i = 0; i < held.size(); ++i)
+                fds[i] = {held[i].fd, static_cast<short>(POLLIN | (held[i].sent || opening_.empty() ? 0 : POLLOUT)), 0};
+            if (poll(fds.data(), fds.size(), 20) <= 0) continue;
+            for (std::size_t i = 0; i < held.size(); ++i) {
+                Held& h = held[i];
+                if ((fds[i].revents & POLLOUT) && !h.sent) {
+                    h.sent = true;
+                    send(h.fd, opening_.data(), opening_.size(), MSG_NOSIGNAL);
+                }
+                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                // An answer or the close: this one is over, and another takes its place.
+                char buf[4096];
+                const ssize_t n = recv(h.fd, buf, sizeof buf, MSG_DONTWAIT);
+                if (n > 0) continue;
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+                close(h.fd);
+                h = Open();
+            }
+        }
+        for (Held& h : held) close(h.fd);
+    }
+
+    int port_, count_;
+    std::string opening_;
+    std::atomic<bool> running_{true};
+    std::atomic<int> opened_{0};
+    std::thread thread_;
+};
+
+// The answer to `request` from another loopback address, if it is whole (the server closed
+// after it) within `seconds`; "" otherwise.
+std::string AnswerFromWithin(int port, const char* from, const std::string& request, double seconds) {
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &source.sin_addr);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    bool sent = false, whole = false;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) == 0) {
+        connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        while (!whole) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+            if (left <= 0) break;
+            pollfd p{fd, static_cast<short>(sent ? POLLIN : POLLOUT), 0};
+            if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+            if (!sent) {
+                sent = send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
+                if (!sent) break;
+                continue;
+            }
+            char buf[65536];
+            const ssize_t n = recv(fd, buf, sizeof buf, 0);
+            if (n > 0) answer.append(buf, static_cast<std::size_t>(n));
+            else whole = n == 0;
+            if (n < 0) break;
+        }
+    }
+    close(fd);
+    return whole ? answer : "";
+}
+
+// One address keeps a thousand connections to the web port open or queued, as fast as the
+// server closes them: silent ones (each in its first second when the slots are taken), ones
+// that begin a head and stop, and ones that ask for a new picture. A request for the gateway
+// page from another address is answered within three seconds, forty times of forty, and so is
+// one from the flood's own address; they used to wait in the port's queue behind the silent
+// ones' hundreds for half a minute. (The test's process needs the descriptors for them: a
+// limit it cannot raise that far skips it.)
+TEST_F(DevServerSockets, AThousandConnectionsFromOneAddressKeepNoOtherAddressFromTheGatewayPage) {
+    constexpr int kHeld = 1000, kTries = 40;
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < kHeld + 200) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, kHeld + 200);
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+        if (files.rlim_cur < kHeld + 200) GTEST_SKIP() << "a descriptor limit of " << files.rlim_cur << " holds no thousand connections";
+    }
+    {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        inet_pton(AF_INET, "127.0.0.2", &source.sin_addr);
+        const bool second = bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) == 0;
+        close(fd);
+        if (!second) GTEST_SKIP() << "no second loopback address here";
+    }
+    const struct {
+        const char* what;
+        std::string opening;
+    } floods[] = {
+        {"silent", ""},
+        {"a head begun", "GET /vardrel_bz/ HTTP/1.0\r\n"},
+        {"asking for new pictures", "GET /pictures/held.png?w=96&h=96 HTTP/1.0\r\n\r\n"},
+    };
+    for (const auto& f : floods) {
+        SCOPED_TRACE(f.what);
+        const RunningServer& s = Start({"--port", "0", "--http-port", "0"});
+        ASSERT_NE(s.http, 0) << Log(s);
+        HeldConnections flood(s.http, kHeld, f.opening);
+        // The flood is up: its thousand opened, and the server busy with them.
+        while (flood.opened() < kHeld) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        for (const char* from : {"127.0.0.2", "127.0.0.1"}) {
+            int served = 0;
+            double longest = 0;
+            for (int i = 0; i < kTries; ++i) {
+                const auto asked = Clock::now();
+                served += AnswerFromWithin(s.http, from, kGatewayHead, 3.0).rfind("HTTP/1.0 200", 0) == 0;
+                longest = std::max(longest, std::chrono::duration<double>(Clock::now() - asked).count());
+            }
+            std::cout << f.what << ", from " << from << ": the gateway page served " << served << " of " << kTries
+                      << " times within 3 s (the longest wait " << longest << " s), " << flood.opened()
+                      << " connections opened by the flood\n";
+            EXPECT_EQ(served, kTries) << "from " << from;
+        }
+    }
 }
 
 // -- members --------------------------------------------------------------------------------------------
@@ -1540,6 +1702,11 @@ TEST(DevServerPeerTimeout, AGameConnectionsSocketCarriesThePeerTimeOut) {
         int ends = k.idle + k.interval;
         while (ends < seconds) ends += k.interval;
         EXPECT_LE(ends, std::max(seconds, 2)) << "idle " << k.idle << " s, a probe every " << k.interval << " s";
+        // The server's own look, while something is in flight: within the time-out and a
+        // second, and late enough that an honest peer's answer to the first probe is in.
+        EXPECT_GE(k.silentMs, k.unackedMs);
+        EXPECT_LE(k.silentMs, k.unackedMs + 1000);
+        EXPECT_GE(k.silentMs, static_cast<unsigned>(k.idle) * 1000u + 500u);
 
         DevServer::Options options;
         options.frameAddend = kAddend;
@@ -1568,7 +1735,7 @@ TEST(DevServerPeerTimeout, AGameConnectionsSocketCarriesThePeerTimeOut) {
         EXPECT_NE(DevServerOptions::parse({"--peer-timeout", bad}).error.find("--peer-timeout needs whole seconds from 1 to 3600"),
                   std::string::npos)
             << bad;
-    EXPECT_NE(DevServerOptions::usage().find("is ended as\n  a drop, within that time and a second (default 30)"), std::string::npos)
+    EXPECT_NE(DevServerOptions::usage().find("is ended as\n  a drop, within that time and a second (default 30) of the last thing heard\n  from it, whatever it was sent meanwhile"), std::string::npos)
         << DevServerOptions::usage();
 }
 
@@ -1576,9 +1743,10 @@ TEST(DevServerPeerTimeout, AGameConnectionsSocketCarriesThePeerTimeOut) {
 // fills his window and waits behind it again and again, for twice the peer time-out in all,
 // while he sends nothing; but he takes what came every tenth of it. He keeps his connection,
 // and no line is lost: the time-out ends a peer that is gone, not one that is slow or quiet.
-// One who takes nothing for longer than the time-out under the same flood is ended as a
-// vanished peer is (the socket's send limit counts a full window as unacknowledged), so the
-// flood did fill the window.
+// One who takes nothing for longer than the time-out under the same flood is ended (the
+// socket's send limit counts a full window as unacknowledged), so the flood did fill the
+// window; and since his machine still answered, his line says that he reads too slowly, not
+// that he is gone.
 TEST(DevServerPeerTimeout, AReaderSlowerThanTheRoomKeepsHisConnection) {
     constexpr int kSeconds = 2;
     const struct {
@@ -1600,10 +1768,12 @@ TEST(DevServerPeerTimeout, AReaderSlowerThanTheRoomKeepsHisConnection) {
         reader.SendLogin("Reader", "1001");
         talker.SendLogin("Talker", "1002");
         ASSERT_TRUE(TurnUntil(server, [&] { return server.server().userCount() == 2; }));
-        auto endedAsVanished = [&] {
-            return std::any_of(log.begin(), log.end(),
-                               [](const std::string& l) { return l.find("nothing heard from the peer") != std::string::npos; });
+        auto logged = [&](const std::string& part) {
+            return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
         };
+        const std::string slowLine = "read nothing of what it was sent for " + std::to_string(kSeconds) +
+                                     " s, its window full, though it answers; it reads too slowly";
+        auto ended = [&] { return logged("nothing heard from the peer") || logged(slowLine); };
 
         // Near the longest chat line the room passes on.
         const std::string line(500, 'x');
@@ -1616,7 +1786,7 @@ TEST(DevServerPeerTimeout, AReaderSlowerThanTheRoomKeepsHisConnection) {
             talker.Clear();
         };
         const auto until = Clock::now() + std::chrono::seconds(2 * kSeconds);
-        while (Clock::now() < until && !endedAsVanished()) {
+        while (Clock::now() < until && !ended()) {
             for (int i = 0; i < 400; ++i, ++sent) talker.Chat(line);
             for (int i = 0; i < 20; ++i) server.RunOnce(0);
             if (r.reads) {
@@ -1632,10 +1802,12 @@ TEST(DevServerPeerTimeout, AReaderSlowerThanTheRoomKeepsHisConnection) {
         }
         if (!r.reads) {
             // Ended within the time-out and its last probe; turned until then.
-            EXPECT_TRUE(TurnUntil(server, endedAsVanished)) << "still open";
+            EXPECT_TRUE(TurnUntil(server, ended)) << "still open";
+            EXPECT_TRUE(logged(slowLine));
+            EXPECT_FALSE(logged("nothing heard from the peer")) << "he answered all along";
             continue;
         }
-        EXPECT_FALSE(endedAsVanished());
+        EXPECT_FALSE(ended());
         EXPECT_GT(mostWaiting, 64u << 10) << "his window filled between reads";
         // The rest comes, and a line of his own goes round.
         EXPECT_TRUE(TurnUntil(server, [&] {
@@ -1648,7 +1820,52 @@ TEST(DevServerPeerTimeout, AReaderSlowerThanTheRoomKeepsHisConnection) {
             ReadWhatCame(reader);
             return reader.Count(proto::mSG_MSGROOM_RECEIVE, [](MyByteArray m) { return proto::RoomChat::Read(m).text == "still here"; }) == 1;
         }));
-        EXPECT_FALSE(endedAsVanished());
+        EXPECT_FALSE(ended());
+    }
+}
+
+// A peer that is there but quiet: he sends nothing and reads nothing for four time-outs, while
+// the room's lines come to him now and then (late in a silence too, when the last thing heard
+// from him is his machine's answer to a probe), and for a stretch nothing comes at all. His
+// machine acknowledges what comes and answers the keep-alive probes, so he keeps his
+// connection, and every line waits for him.
+TEST(DevServerPeerTimeout, AQuietPeerWhoseMachineAnswersKeepsHisConnection) {
+    for (const int seconds : {1, 2}) {
+        SCOPED_TRACE(std::to_string(seconds) + " s");
+        DevServer::Options options;
+        options.frameAddend = kAddend;
+        options.messageCode = kCode;
+        PosixServer::Limits limits;
+        limits.peerTimeoutSeconds = seconds;
+        std::vector<std::string> log;
+        PosixServer server(options, [&](const std::string& line) { log.push_back(line); }, limits);
+        ASSERT_TRUE(Listens(server));
+        LoopbackClient quiet(server.gamePort(), kAddend, kCode), talker(server.gamePort(), kAddend, kCode);
+        quiet.SendLogin("Quiet", "1001");
+        talker.SendLogin("Talker", "1002");
+        ASSERT_TRUE(TurnUntil(server, [&] { return server.server().userCount() == 2; }));
+        const auto start = Clock::now();
+        auto turnUntil = [&](double timeOuts) {
+            const auto until = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeOuts * seconds));
+            while (Clock::now() < until) {
+                server.RunOnce(10);
+                ReadWhatCame(talker);
+                talker.Clear();
+            }
+        };
+        std::size_t sent = 0;
+        for (const double at : {0.3, 0.9, 1.0, 1.95, 3.5}) {
+            turnUntil(at);
+            talker.Chat("line " + std::to_string(sent++));
+        }
+        turnUntil(4.5);
+        EXPECT_EQ(server.connectionCount(), 2u);
+        for (const std::string& l : log)
+            EXPECT_TRUE(l.find("nothing heard") == std::string::npos && l.find("reads too slowly") == std::string::npos) << l;
+        EXPECT_TRUE(TurnUntil(server, [&] {
+            ReadWhatCame(quiet);
+            return quiet.Count(proto::mSG_MSGROOM_RECEIVE) == sent;
+        })) << quiet.Count(proto::mSG_MSGROOM_RECEIVE) << " of " << sent << " lines";
     }
 }
 
@@ -1664,19 +1881,20 @@ std::string ProgramPath(const std::string& name) {
 
 // A player whose machine or link vanished mid-game: every packet to and from his connection is
 // dropped by the packet filter, so neither a close nor a reset ever comes. The server ends his
-// connection as a drop once its peer time-out passes, and the stayer wins the match as on any
-// drop: whether or not the server sends the vanished one anything meanwhile (a room chat line
-// left unacknowledged, or nothing at all, so only the keep-alive probes go unanswered). Both
-// are guests; the vanished one, back over a new connection with his uid and key, gets his
-// record (the match lost) and his name.
+// connection as a drop within its peer time-out and a second of the last thing heard from him
+// (the cut), and the stayer wins the match as on any drop: whatever the server sends the
+// vanished one meanwhile. Nothing at all (only the keep-alive probes go unanswered), a room
+// chat line at once, or one late in the silence, which the socket's own send time-out would
+// count from the line and not from the cut. Both are guests; the vanished one, back over a new
+// connection with his uid and key, gets his record (the match lost) and his name.
 //
 // The filter needs a network of the test's own, so that nobody else's loopback is touched: the
 // test's thread takes one (unshare) and the server it starts from there shares it. Without the
 // right to (not root) or without the packet filter's program (nftables) it is skipped.
-// BAIZE_TEST_PEER_TIMEOUT sets the server's --peer-timeout (2 s here; the default, 30, to see
+// BAIZE_TEST_PEER_TIMEOUT sets the server's --peer-timeout (3 s here; the default, 30, to see
 // the program as it runs).
 TEST_F(DevServerSockets, APlayerWhoseLinkVanishedIsEndedAsADropAndTheStayerWins) {
-    const int seconds = envNumber("BAIZE_TEST_PEER_TIMEOUT", 2);
+    const int seconds = envNumber("BAIZE_TEST_PEER_TIMEOUT", 3);
     const std::string nft = ProgramPath("nft");
     if (nft.empty()) GTEST_SKIP() << "no nft here (the nftables package)";
     std::string skip;
@@ -1701,8 +1919,12 @@ TEST_F(DevServerSockets, APlayerWhoseLinkVanishedIsEndedAsADropAndTheStayerWins)
             skip = "the packet filter refused: " + childprocess::readAll(work / "nft.log");
             return;
         }
-        for (const bool sentTo : {false, true}) {
-            SCOPED_TRACE(sentTo ? "sent a chat line while gone" : "sent nothing while gone");
+        const struct {
+            const char* what;
+            std::optional<double> chatAt;  // a chat line to the room this far into the time-out
+        } cases[] = {{"sent nothing", std::nullopt}, {"sent a chat line at once", 0.0}, {"sent a chat line at 0.9 of the time-out", 0.9}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
             const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--peer-timeout", std::to_string(seconds)});
             ASSERT_NE(s.game, 0) << Log(s);
             std::unique_ptr<LoopbackClient> a, b;
@@ -1719,16 +1941,29 @@ TEST_F(DevServerSockets, APlayerWhoseLinkVanishedIsEndedAsADropAndTheStayerWins)
             const int one = 1;
             setsockopt(gone->fd(), IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
             ASSERT_TRUE(gone->RoundTrip("before the cut"));
-            // On loopback each packet passes the output hook once, whichever way it goes.
-            ASSERT_TRUE(filter("add table inet vanish; add chain inet vanish out { type filter hook output priority 0; }; "
-                               "add rule inet vanish out tcp sport " + port + " drop; add rule inet vanish out tcp dport " +
+            // On loopback each packet passes the input hook once, whichever way it goes; dropped
+            // there, it left its sender as on a real link, which then waits for an
+            // acknowledgement that never comes (dropped on output, it would count as unsent).
+            ASSERT_TRUE(filter("add table inet vanish; add chain inet vanish in { type filter hook input priority 0; }; "
+                               "add rule inet vanish in tcp sport " + port + " drop; add rule inet vanish in tcp dport " +
                                port + " drop"))
                 << childprocess::readAll(work / "nft.log");
             const auto cut = Clock::now();
-            if (sentTo) stayer->Chat("are you there?");
+            if (c.chatAt) {
+                std::this_thread::sleep_until(cut + std::chrono::duration_cast<Clock::duration>(
+                                                        std::chrono::duration<double>(*c.chatAt * seconds)));
+                stayer->Chat("are you there?");
+            }
             const auto over = stayer->WaitFor(proto::mSG_GAMEOVER_RECEIVE, 60 + 3 * seconds);
             const double took = std::chrono::duration<double>(Clock::now() - cut).count();
             ASSERT_TRUE(over) << Log(s);
+            // The promise is the time-out and a second. From two seconds up, the probes and the
+            // server's own look both fall on the time-out itself, so a quarter second covers the
+            // server's turn and the relay to the stayer; the kernel's count of a send ran from
+            // that send (or from an older one of its own) and ended him a third of a second to
+            // twice the time-out late. A time-out of one second has its last look a second later.
+            const double bound = seconds >= 2 ? seconds + 0.25 : seconds + 1.0;
+            EXPECT_LE(took, bound) << "ended " << took << " s after the cut";
             MyByteArray m = *over;
             const proto::GameOver g = proto::GameOver::Read(m);
             EXPECT_EQ(g.winSeat, stayerSeat) << Log(s);
@@ -1738,8 +1973,8 @@ TEST_F(DevServerSockets, APlayerWhoseLinkVanishedIsEndedAsADropAndTheStayerWins)
                 << Log(s);
             EXPECT_TRUE(WaitForLog(s, "leaves a match in play at table 0: the match goes to seat " + std::to_string(stayerSeat)))
                 << Log(s);
-            std::cout << "peer time-out " << seconds << " s, " << (sentTo ? "sent a chat line" : "sent nothing")
-                      << ": the stayer won " << took << " s after the vanished peer's packets were dropped\n";
+            EXPECT_EQ(Log(s).find("reads too slowly"), std::string::npos) << "gone, not slow";
+            std::cout << "peer time-out " << seconds << " s, " << c.what << ": the stayer won " << took << " s after the vanished peer's packets were dropped\n";
 
             const proto::LoginResult& vanished = guests[gone == a.get() ? 0 : 1];
             const auto mirror = Connect(s);
@@ -1978,6 +2213,36 @@ TEST_F(DevServerSockets, UnderATightDescriptorLimitTheServerNeitherRunsOutNorSpi
 // each newcomer takes the oldest one's slot, and a login that comes after them all is served
 // while they are held open (an hour's login time-out: none of them goes by time). The newest
 // silent ones keep the slots left.
+// Under a descriptor limit that holds the caps and little besides, the HTTP line gets only what
+// the caps leave: with every game slot held by a silent connection and a hundred silent ones at
+// the web port, the server never runs out of descriptors, a player still comes in (the
+// descriptor a newcomer is accepted on stays his), and the gateway page is served.
+TEST_F(DevServerSockets, UnderADescriptorLimitTheHttpLineTakesOnlyWhatTheCapsLeave) {
+    constexpr int kLimit = 310, kGame = 256, kHttp = 32;
+    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--login-timeout", "3600"}, {},
+                                   "ulimit -n " + std::to_string(kLimit));
+    ASSERT_NE(s.game, 0) << Log(s);
+    ASSERT_FALSE(AnnouncedCaps(Log(s))) << "the caps fit\n" << Log(s);
+    std::vector<std::unique_ptr<LoopbackClient>> game, web;
+    for (int i = 0; i < kGame; ++i) game.push_back(Connect(s));
+    ASSERT_TRUE(WaitForLog(s, "#" + std::to_string(kGame) + ": connected")) << Log(s).substr(0, 3000);
+    for (int i = 0; i < 100; ++i) web.push_back(std::make_unique<LoopbackClient>(s.http, 0, 0));
+    EXPECT_TRUE(WaitForLog(s, "turned away silent from the full line of ")) << Log(s).substr(0, 3000);
+    const std::string log = Log(s);
+    int line = 0;
+    if (const auto at = log.find("the full line of "); at != std::string::npos)
+        std::sscanf(log.c_str() + at, "the full line of %d", &line);
+    // Besides the caps: the standard streams and the four listening sockets at least, and the
+    // newcomer's descriptor.
+    EXPECT_GE(line, 1);
+    EXPECT_LE(line, kLimit - kGame - kHttp - 7 - 1);
+
+    auto player = Connect(s);
+    EXPECT_GE(player->Login("Player", "1001").value_or(-1), 0) << Log(s).substr(0, 3000);
+    EXPECT_EQ(AnswerTo(s.http, kGatewayHead).rfind("HTTP/1.0 200", 0), 0u);
+    EXPECT_EQ(Log(s).find("Too many open files"), std::string::npos) << Log(s).substr(0, 3000);
+}
+
 TEST_F(DevServerSockets, UnderADescriptorLimitTheCapFitsAndALoginPassesEightySilentConnections) {
     constexpr int kLimit = 40, kSilent = 80;
     const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--login-timeout", "3600"}, {},

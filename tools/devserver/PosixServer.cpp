@@ -14,6 +14,8 @@
 #include <queue>
 #include <set>
 #include <dirent.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -55,6 +57,21 @@ void setPeerTimeout(int fd, const PosixServer::KeepAlive& k) {
     setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &k.interval, sizeof k.interval);
     setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &k.count, sizeof k.count);
     setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &k.unackedMs, sizeof k.unackedMs);
+}
+
+// How long ago the peer was last heard from, data or acknowledgement (an answered keep-alive
+// or window probe is one), in milliseconds, as the kernel counts it; nothing when it cannot say.
+std::optional<std::uint32_t> heardMsAgo(int fd) {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return std::nullopt;
+    return std::min(info.tcpi_last_data_recv, info.tcpi_last_ack_recv);
+}
+
+// Bytes the peer has not acknowledged yet: sent, or waiting in the socket to be.
+int unacknowledged(int fd) {
+    int bytes = 0;
+    return ioctl(fd, SIOCOUTQ, &bytes) == 0 ? bytes : 0;
 }
 
 // The port's queue of connections not yet accepted. Under a flood of connections a short one
@@ -189,6 +206,7 @@ std::vector<GatewayPage::Lobby> PosixServer::PageLobbies() const {
 
 PosixServer::~PosixServer() {
     for (auto& [id, s] : sockets_) close(s.fd);
+    for (const Waiting& w : httpLine_) close(w.fd);
     for (const Served& l : lobbies_)
         if (l.fd >= 0) close(l.fd);
     if (httpFd_ >= 0) close(httpFd_);
@@ -249,6 +267,7 @@ PosixServer::KeepAlive PosixServer::KeepAliveOf(int seconds) {
     k.interval = std::max(1, seconds / (2 * k.count));
     k.idle = std::max(1, seconds - k.count * k.interval);
     k.unackedMs = static_cast<unsigned>(seconds) * 1000u;
+    k.silentMs = k.unackedMs + (k.idle >= seconds ? 500u : 0u);
     return k;
 }
 
@@ -259,6 +278,8 @@ std::optional<PosixServer::FittedCaps> PosixServer::FitCapsToDescriptors() {
     // One besides for the newcomer a full server accepts before it frees a slot (or refuses it).
     const long room = static_cast<long>(std::min<rlim_t>(nofile.rlim_cur, LONG_MAX / 2)) - open - 1;
     const auto [game, http] = CapsWithin(limits_.maxConnections, limits_.maxHttpConnections, room);
+    // The HTTP line holds descriptors too: what the caps leave.
+    limits_.httpLine = static_cast<int>(std::clamp<long>(room - game - http, 0, limits_.httpLine));
     if (game == limits_.maxConnections && http == limits_.maxHttpConnections) return std::nullopt;
     const std::string limit = "descriptor limit " + std::to_string(nofile.rlim_cur) + " with " + std::to_string(open) + " open";
     const bool noGame = limits_.maxConnections > 0 && game == 0, noHttp = limits_.maxHttpConnections > 0 && http == 0;
@@ -340,6 +361,14 @@ int PosixServer::WaitMs() const {
     };
     if (acceptPaused_) at(acceptPausedUntil_);
     if (HttpAcceptWaits(now)) at(*HttpGraceEnds(now));
+    // The HTTP line may move: a slot came free, or none waits on a grace any longer.
+    else if (!httpLine_.empty()) return 0;
+    // A request in the line may have the slot of a silent one accepted in this turn, once the
+    // next has read it and found nothing.
+    if (std::any_of(httpLine_.begin(), httpLine_.end(), [](const Waiting& w) { return w.spoke; }) &&
+        std::any_of(sockets_.begin(), sockets_.end(),
+                    [&](const auto& p) { return p.second.http && !p.second.firstByte && p.second.acceptedTurn == turn_; }))
+        return 0;
     // A picture waiting for answers to go out is woken by their sockets.
     if (pictureWaits && now < picturesPaidUntil_) at(picturesPaidUntil_);
     if (owed) at(*owed);
@@ -358,8 +387,9 @@ int PosixServer::WaitMs() const {
             }
             at(s.lastActive + std::chrono::milliseconds(limits_.httpTimeoutMs));
             if (s.firstByte) at(*s.firstByte + std::chrono::milliseconds(limits_.httpHeadTimeoutMs));
-        } else if (LoginTimeRuns(id, s)) {
-            at(s.opened + std::chrono::milliseconds(limits_.loginTimeoutMs));
+        } else {
+            if (LoginTimeRuns(id, s)) at(s.opened + std::chrono::milliseconds(limits_.loginTimeoutMs));
+            if (s.peerLookAt) at(*s.peerLookAt);
         }
     }
     for (const Served& l : lobbies_)
@@ -375,7 +405,13 @@ void PosixServer::Turn(int timeoutMs, const sigset_t* mask) {
     std::vector<int> ids;
     // While accepting is paused the listening sockets sit out: they stay ready, and poll
     // would return at once every time. So does the HTTP port's while its newcomers wait.
-    fds.push_back({acceptPaused_ || HttpAcceptWaits(now) ? -1 : httpFd_, POLLIN, 0});
+    // (Every silent one in the HTTP line is watched in this poll, so the line is full of
+    // requests, after it, only when all in it have spoken.)
+    const bool lineOfRequests =
+        static_cast<int>(httpLine_.size()) >= limits_.httpLine &&
+        std::all_of(httpLine_.begin(), httpLine_.end(), [](const Waiting& w) { return w.spoke; });
+    const bool httpWaits = limits_.httpLine == 0 ? HttpAcceptWaits(now) : lineOfRequests;
+    fds.push_back({acceptPaused_ || httpWaits ? -1 : httpFd_, POLLIN, 0});
     for (const Served& l : lobbies_) fds.push_back({acceptPaused_ ? -1 : l.fd, POLLIN, 0});
     const std::size_t listening = fds.size();
     for (const auto& [id, s] : sockets_) {
@@ -384,6 +420,10 @@ void PosixServer::Turn(int timeoutMs, const sigset_t* mask) {
         fds.push_back({s.fd, events, 0});
         ids.push_back(id);
     }
+    // The line's newcomers are watched for their first byte, and no longer once it came.
+    const std::size_t line = fds.size();
+    for (const Waiting& w : httpLine_)
+        if (!w.spoke) fds.push_back({w.fd, POLLIN, 0});
     const int wait = WaitMs();
     if (timeoutMs < 0 || (wait >= 0 && wait < timeoutMs)) timeoutMs = wait;
     timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
@@ -400,9 +440,32 @@ void PosixServer::Turn(int timeoutMs, const sigset_t* mask) {
         if (it == sockets_.end() || !Reads(id, it->second)) continue;
         if (re & (POLLIN | POLLHUP | POLLERR)) ReadFrom(id);
     }
+    for (std::size_t i = line; i < fds.size(); ++i) {
+        if (!fds[i].revents) continue;
+        const auto w = std::find_if(httpLine_.begin(), httpLine_.end(), [&](const Waiting& v) { return v.fd == fds[i].fd; });
+        if (w == httpLine_.end()) continue;
+        char first = 0;
+        const ssize_t n = recv(w->fd, &first, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (n > 0) {
+            w->spoke = true;
+        } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            // Gone before its turn came.
+            close(w->fd);
+            httpLine_.erase(w);
+        }
+    }
+    // The HTTP line before the port's queue: those waiting came first.
+    ServeHttpLine();
     if (fds[0].revents & POLLIN) Accept(httpFd_, true);
+    for (const auto& [address, n] : turnedAway_)
+        if (log_)
+            log_("http: " + std::to_string(n) + " from " + address + " turned away silent from the full line of " +
+                 std::to_string(limits_.httpLine) + " (" + address + " holding " + std::to_string(HttpHeldBy(address)) +
+                 " places of the slots and the line)");
+    turnedAway_.clear();
     for (std::size_t l = 0; l < lobbies_.size(); ++l)
         if (fds[l + 1].revents & POLLIN) Accept(lobbies_[l].fd, false, l);
+    EndVanishedPeers();
     // Everyone's input of this turn is in: the turn's work is shared out among them.
     Serve();
     AnswerHttp();
@@ -581,8 +644,8 @@ void PosixServer::DropIdleHttp() {
     }
 }
 
-bool PosixServer::MakeRoomForHttp(const std::string& address) {
-    const auto slot = HttpSlotToGive(address);
+bool PosixServer::MakeRoomForHttp(const std::string& address, bool spoke) {
+    const auto slot = HttpSlotToGive(address, spoke);
     if (!slot) return false;
     const auto& [victim, what] = *slot;
     if (log_) log_("http #" + std::to_string(victim) + " from " + sockets_.at(victim).address + ", " + what +
@@ -602,7 +665,7 @@ bool PosixServer::AsksNewPicture(const Socket& s) {
     return s.answerDue && DevHttp::MakesPicture(std::string_view(reinterpret_cast<const char*>(s.in.data()), s.in.size()));
 }
 
-std::optional<std::pair<int, std::string>> PosixServer::HttpSlotToGive(const std::string& address) const {
+std::optional<std::pair<int, std::string>> PosixServer::HttpSlotToGive(const std::string& address, bool spoke) const {
     const auto now = Clock::now();
     std::map<std::string, int> held;
     for (const auto& [id, s] : sockets_)
@@ -613,9 +676,12 @@ std::optional<std::pair<int, std::string>> PosixServer::HttpSlotToGive(const std
     // Of the address holding the most (its own address's when the newcomer's holds as many):
     // the oldest request whose head is unfinished; failing that, the request waiting for a
     // new picture that would be answered last. Not one being answered (nor the one whose
-    // picture is made next), nor a silent one yet in its grace.
+    // picture is made next), nor a silent one yet in its grace, unless the newcomer's request
+    // came and a turn has read that one and found nothing: then it goes as an unfinished head
+    // would, after the others of its address.
     struct Rank {
         int held = 0;
+        bool settled = true;  // not a silent one in its grace
         bool head = false;
         int age = 0;  // the greater, the sooner it goes
         auto operator<=>(const Rank&) const = default;
@@ -625,7 +691,10 @@ std::optional<std::pair<int, std::string>> PosixServer::HttpSlotToGive(const std
         if (!s.http || s.closing || !s.out.empty()) continue;
         Rank r;
         if (!s.answerDue) {
-            if (!s.firstByte && msSince(s.opened, now) < limits_.httpSilentGraceMs) continue;
+            if (!s.firstByte && msSince(s.opened, now) < limits_.httpSilentGraceMs) {
+                if (!spoke || s.acceptedTurn >= turn_) continue;
+                r.settled = false;
+            }
             r.head = true;
             r.age = -id;
         } else if (AsksNewPicture(s) && id != next) {
@@ -638,7 +707,10 @@ std::optional<std::pair<int, std::string>> PosixServer::HttpSlotToGive(const std
         if (!victim || victim->second < r) victim = std::pair{id, r};
     }
     if (!victim) return std::nullopt;
-    return std::pair{victim->first, std::string(victim->second.head ? "its request head unfinished" : "waiting for a new picture") +
+    const std::string what = !victim->second.settled ? "silent in its first second"
+                             : victim->second.head   ? "its request head unfinished"
+                                                     : "waiting for a new picture";
+    return std::pair{victim->first, what +
                                         " (" + std::to_string(held.at(sockets_.at(victim->first).address)) + " of the " +
                                         std::to_string(limits_.maxHttpConnections) + " slots by its address)"};
 }
@@ -733,11 +805,10 @@ void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
         // are read and the silent among them give their slots up in order. Refused now, a
         // login among them would be turned away while silent connections hold the slots.
         if (!http && OpenCount(false) >= limits_.maxConnections && !GameSlotToGive() && AcceptedThisTurn()) return;
-        // So with the HTTP slots while a silent newcomer holds one in its grace: once read (a
-        // picture asker, say) or past its grace, it may give its slot up. Refused now, an
-        // honest request among the rest would be turned away, and each asker refused would
-        // be back at once, ahead of it.
-        if (http && HttpAcceptWaits(Clock::now())) return;
+        // So with the HTTP slots while a silent newcomer holds one in its grace, where the
+        // descriptors leave no line of the server's own for them to wait in; and while the
+        // line is full of those whose requests came, which a newcomer takes no place from.
+        if (http && (limits_.httpLine == 0 ? HttpAcceptWaits(Clock::now()) : HttpLineFullOfRequests())) return;
         sockaddr_in peer{};
         socklen_t peerLength = sizeof peer;
         const int fd = accept(listenFd, reinterpret_cast<sockaddr*>(&peer), &peerLength);
@@ -752,34 +823,144 @@ void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
         }
         char address[INET_ADDRSTRLEN] = "";
         if (peer.sin_family == AF_INET) inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
-        // Full HTTP slots: the address holding the most gives one up, if it may; full game
-        // slots: the oldest connection that has not logged in.
-        if (http && OpenCount(true) >= limits_.maxHttpConnections) MakeRoomForHttp(address);
-        if (!http && OpenCount(false) >= limits_.maxConnections) MakeRoomForGame();
-        const int open = OpenCount(http);
-        if (open >= (http ? limits_.maxHttpConnections : limits_.maxConnections)) {
-            Refuse(fd, http, lobby);
-            if (log_) log_(std::string(http ? "http connection" : "connection") + " refused: " + std::to_string(open) +
-                           (http ? " http connections open" : " connections open"));
+        if (http) {
+            if (!setNonBlocking(fd)) {
+                close(fd);
+                continue;
+            }
+            // Whether its request came already: under a flood it waited in the port's queue.
+            char first = 0;
+            AdmitHttp({fd, address, turn_, recv(fd, &first, 1, MSG_PEEK) > 0});
             continue;
         }
-        if (!setNonBlocking(fd)) {
-            close(fd);
+        // Full game slots: the oldest connection that has not logged in gives one up.
+        if (OpenCount(false) >= limits_.maxConnections) MakeRoomForGame();
+        const int open = OpenCount(false);
+        if (open >= limits_.maxConnections) {
+            Refuse(fd, false, lobby);
+            if (log_) log_("connection refused: " + std::to_string(open) + " connections open");
             continue;
         }
-        const int one = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        if (!http) setPeerTimeout(fd, KeepAliveOf(limits_.peerTimeoutSeconds));
-        const int id = nextId_++;
-        Socket s;
-        s.fd = fd;
-        s.http = http;
-        s.lobby = lobby;
-        s.address = address;
-        s.opened = s.lastActive = Clock::now();
-        s.acceptedTurn = turn_;
-        sockets_[id] = std::move(s);
-        if (!http) lobbies_[lobby].server->Connected(id, address);
+        Open(fd, false, lobby, address);
+    }
+}
+
+void PosixServer::Open(int fd, bool http, std::size_t lobby, const std::string& address) {
+    if (!setNonBlocking(fd)) {
+        close(fd);
+        return;
+    }
+    const int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (!http) setPeerTimeout(fd, KeepAliveOf(limits_.peerTimeoutSeconds));
+    const int id = nextId_++;
+    Socket s;
+    s.fd = fd;
+    s.http = http;
+    s.lobby = lobby;
+    s.address = address;
+    s.opened = s.lastActive = Clock::now();
+    s.acceptedTurn = turn_;
+    sockets_[id] = std::move(s);
+    if (!http) lobbies_[lobby].server->Connected(id, address);
+}
+
+void PosixServer::AdmitHttp(const Waiting& w) {
+    // Full HTTP slots: the address holding the most gives one up, if it may.
+    if (OpenCount(true) >= limits_.maxHttpConnections) MakeRoomForHttp(w.address, w.spoke);
+    const int open = OpenCount(true);
+    if (open < limits_.maxHttpConnections) {
+        Open(w.fd, true, 0, w.address);
+        return;
+    }
+    // Refused now, an honest request among the newcomers would be turned away, and each
+    // picture asker refused would be back at once, ahead of it: it waits in the line until a
+    // silent one is read or its grace ends, and it may have that slot.
+    if (limits_.httpLine > 0 && HttpAcceptWaits(Clock::now())) {
+        JoinHttpLine(w);
+        return;
+    }
+    Refuse(w.fd, true, 0);
+    if (log_) log_("http connection refused: " + std::to_string(open) + " http connections open");
+}
+
+int PosixServer::HttpHeldBy(const std::string& address) const {
+    int held = 0;
+    for (const auto& [id, s] : sockets_) held += s.http && s.address == address;
+    for (const Waiting& w : httpLine_) held += w.address == address;
+    return held;
+}
+
+bool PosixServer::HttpLineFullOfRequests() const {
+    return static_cast<int>(httpLine_.size()) >= limits_.httpLine &&
+           std::none_of(httpLine_.begin(), httpLine_.end(), [&](const Waiting& w) { return !w.spoke && w.turn < turn_; });
+}
+
+void PosixServer::JoinHttpLine(const Waiting& w) {
+    if (static_cast<int>(httpLine_.size()) >= limits_.httpLine) {
+        // Of the addresses with a waiting one that was watched and found silent, the one
+        // holding the most, slots and line together, gives up its oldest such: a request on
+        // its way would have come by now.
+        std::map<std::string, int> held;
+        for (const auto& [id, s] : sockets_)
+            if (s.http) ++held[s.address];
+        for (const Waiting& v : httpLine_) ++held[v.address];
+        auto place = httpLine_.end();
+        for (auto v = httpLine_.begin(); v != httpLine_.end(); ++v)
+            if (!v->spoke && v->turn < turn_ && (place == httpLine_.end() || held[v->address] > held[place->address])) place = v;
+        if (place == httpLine_.end()) {
+            // Nobody silent to give way (Accept takes no newcomer then): the newcomer itself.
+            ++turnedAway_[w.address];
+            close(w.fd);
+            return;
+        }
+        ++turnedAway_[place->address];
+        close(place->fd);
+        httpLine_.erase(place);
+    }
+    httpLine_.push_back(w);
+}
+
+void PosixServer::ServeHttpLine() {
+    std::deque<Waiting> waiting;
+    waiting.swap(httpLine_);
+    std::map<std::string, int> slots;
+    auto countSlots = [&] {
+        slots.clear();
+        for (const auto& [id, s] : sockets_)
+            if (s.http) ++slots[s.address];
+    };
+    countSlots();
+    // Until a slot changes hands, whoever found no slot to take before finds none now, and
+    // the line waits or not as it did: each such look goes through every slot's request.
+    std::set<std::pair<std::string, bool>> noRoom;
+    std::optional<bool> waits;
+    while (!waiting.empty()) {
+        // Those whose request came first, then the address holding the fewest slots; within
+        // those, in their order.
+        const auto next = std::min_element(waiting.begin(), waiting.end(), [&](const Waiting& a, const Waiting& b) {
+            return std::pair{!a.spoke, slots[a.address]} < std::pair{!b.spoke, slots[b.address]};
+        });
+        const Waiting w = *next;
+        waiting.erase(next);
+        if (OpenCount(true) >= limits_.maxHttpConnections && !noRoom.count({w.address, w.spoke}) &&
+            !MakeRoomForHttp(w.address, w.spoke))
+            noRoom.insert({w.address, w.spoke});
+        const int open = OpenCount(true);
+        if (open < limits_.maxHttpConnections) {
+            Open(w.fd, true, 0, w.address);
+            countSlots();
+            noRoom.clear();
+            waits.reset();
+            continue;
+        }
+        if (!waits) waits = HttpAcceptWaits(Clock::now());
+        if (*waits) {
+            httpLine_.push_back(w);
+        } else {
+            close(w.fd);
+            if (log_) log_("http connection refused: " + std::to_string(open) + " http connections open");
+        }
     }
 }
 
@@ -831,7 +1012,7 @@ void PosixServer::ReadFrom(int id) {
             s.peerClosed = true;
             return;
         }
-        Drop(id, n == 0 ? "peer closed" : SocketError("read", errno));
+        Drop(id, n == 0 ? "peer closed" : SocketError(s, "read", errno));
         return;
     }
 }
@@ -868,14 +1049,16 @@ std::size_t PosixServer::WriteTo(int id, std::size_t budget) {
             }
             s.lastActive = Clock::now();
             s.peerFull = false;
+            if (!s.http) LookAtPeerLater(s, s.lastActive);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             s.peerFull = true;
+            if (!s.http) LookAtPeerLater(s, Clock::now());
             break;
         }
-        Drop(id, SocketError("write", errno));
+        Drop(id, SocketError(s, "write", errno));
         break;
     }
     return written;
@@ -913,12 +1096,52 @@ void PosixServer::Drop(int id, const std::string& why) {
     }
 }
 
-std::string PosixServer::SocketError(const char* call, int error) const {
-    // The peer time-out ran out (setPeerTimeout): "Connection timed out" alone names no time.
-    if (error == ETIMEDOUT)
-        return "nothing heard from the peer for " + std::to_string(limits_.peerTimeoutSeconds) +
-               " s; its machine or link is gone";
-    return std::string(call) + ": " + std::strerror(error);
+std::string PosixServer::SocketError(const Socket& s, const char* call, int error) const {
+    if (error != ETIMEDOUT) return std::string(call) + ": " + std::strerror(error);
+    // The peer time-out ran out (setPeerTimeout): "Connection timed out" alone names no time,
+    // nor which of its rules ended the connection. A peer heard from within it answered the
+    // window probes while what it was sent waited behind its shut window: it is there, and
+    // reads too slowly.
+    const auto heard = heardMsAgo(s.fd);
+    const auto timeoutMs = static_cast<std::uint32_t>(limits_.peerTimeoutSeconds) * 1000u;
+    if (heard && *heard < timeoutMs)
+        return "read nothing of what it was sent for " + std::to_string(limits_.peerTimeoutSeconds) +
+               " s, its window full, though it answers; it reads too slowly";
+    return VanishedLine();
+}
+
+std::string PosixServer::VanishedLine() const {
+    return "nothing heard from the peer for " + std::to_string(limits_.peerTimeoutSeconds) + " s; its machine or link is gone";
+}
+
+void PosixServer::LookAtPeerLater(Socket& s, Clock::time_point now) {
+    if (s.peerLookAt) return;
+    // Nothing in flight until now, so the keep-alive probes have kept the count; from here the
+    // kernel would count from this send.
+    const auto heard = heardMsAgo(s.fd);
+    if (!heard) return;
+    const std::int64_t silentMs = KeepAliveOf(limits_.peerTimeoutSeconds).silentMs;
+    s.peerLookAt = now + std::chrono::milliseconds(std::max<std::int64_t>(0, silentMs - *heard));
+}
+
+void PosixServer::EndVanishedPeers() {
+    const auto now = Clock::now();
+    const std::int64_t silentMs = KeepAliveOf(limits_.peerTimeoutSeconds).silentMs;
+    std::vector<int> gone;
+    for (auto& [id, s] : sockets_) {
+        if (s.http || s.closing || !s.peerLookAt || now < *s.peerLookAt) continue;
+        s.peerLookAt.reset();
+        const auto heard = heardMsAgo(s.fd);
+        if (!heard) continue;
+        if (*heard >= silentMs) {
+            gone.push_back(id);
+            continue;
+        }
+        // Nothing left in flight: the keep-alive probes count the silence again.
+        if (s.unsent == 0 && unacknowledged(s.fd) == 0) continue;
+        s.peerLookAt = now + std::chrono::milliseconds(silentMs - *heard);
+    }
+    for (int id : gone) Drop(id, VanishedLine());
 }
 
 void PosixServer::Refuse(int fd, bool http, std::size_t lobby) {

@@ -63,11 +63,23 @@
 //   a new picture, the one that would be answered last. So slow heads and picture askers,
 //   from one address or many, never keep an honest request for the gateway page out, and the
 //   pictures still come in their order. A request being answered keeps its slot, as does the
-//   one whose picture is made next, and a silent one for its first Limits::httpSilentGraceMs.
-//   When no slot may be given up but a silent one in its grace holds one, newcomers wait in
-//   the port's queue (in their order) until it is read or its grace ends, rather than be
-//   refused: else the picture askers refused would be back at once, ahead of an honest
-//   request refused with them. With none in its grace, a newcomer is refused;
+//   one whose picture is made next, and a silent one for its first Limits::httpSilentGraceMs
+//   from newcomers as silent as it is. A newcomer whose request came already (its bytes wait
+//   on its socket when it is accepted) takes the slot of one that was read and found silent,
+//   grace or not, as it would an unfinished head's (after those of the same address): the
+//   grace is for a request on its way, and this one is here.
+//   When no slot may be given up but a silent one in its grace holds one, newcomers wait
+//   until it is read or its grace ends, rather than be refused: else the picture askers
+//   refused would be back at once, ahead of an honest request refused with them. They wait
+//   accepted, unread, in the server's own line of Limits::httpLine, not in the port's queue:
+//   there, behind a flood of silent connections, a request would wait for the whole flood to
+//   be worked through, a slot's grace at a time, with nobody to tell it from them. Those in
+//   the line are watched for their first byte; the line is served those whose request came
+//   first, then by the address holding the fewest slots, then in their order. A full line
+//   turns away, for a newcomer, one that was watched and found silent: the oldest such of the
+//   address holding the most (slots and line together). A line full of requests turns nobody
+//   away: newcomers wait in the port's queue, in their order, as those in the line take the
+//   slots given up to them. With none in its grace, a newcomer is refused;
 // - a new picture is made only while fewer than half the HTTP slots hold answers still going
 //   out, so the slots held by answers, which are not given up, never leave a newcomer none;
 //   a request waits for its new picture at most Limits::pictureWaitMs, then is answered that
@@ -81,8 +93,13 @@
 //   socket takes them (all HTTP answers together at most Limits::httpWriteAllPerTurn, shared
 //   out as the game connections' bytes are, so a small page passes a picture);
 // - a game connection whose peer vanished (its machine or link gone, so no close ever comes)
-//   is ended as a drop after Limits::peerTimeoutSeconds: its socket's keep-alive probes go
-//   unanswered, or what it is sent goes unacknowledged, for that long;
+//   is ended as a drop once nothing was heard from it (data or acknowledgement, as the kernel
+//   says) for Limits::peerTimeoutSeconds, whatever it was sent meanwhile: with nothing of its
+//   own in flight, its socket's keep-alive probes go unanswered that long; with something in
+//   flight, the server looks itself, at the last thing heard and the time-out (the socket's
+//   own send time-out counts from the send, and so would run up to twice as long). A peer
+//   that answers but reads nothing that long while what it is sent waits behind its full
+//   window is ended too, as reading too slowly;
 // - the caps are taken down at start to what the descriptor limit holds
 //   (FitCapsToDescriptors), so a full server can always accept a newcomer and free a slot
 //   for him (a limit that leaves no slot at all stops the server at start); should accept still fail for want of descriptors or memory, the listening
@@ -121,8 +138,8 @@ struct PosixServerLimits {
     // drop: neither the keep-alive probes sent after half of it in silence, nor what it is
     // sent, were acknowledged, so its machine or its link is gone (KeepAliveOf gives the
     // socket's timers). A peer that acknowledges but reads nothing that long while what it is
-    // sent waits behind its full window is ended too: the kernel counts that wait the same.
-    // At least 1.
+    // sent waits behind its full window is ended too, as too slow a reader: the kernel counts
+    // that wait as unacknowledged. At least 1.
     int peerTimeoutSeconds = 30;
     // New connections taken on one port in a turn; the rest wait in the port's queue.
     int acceptsPerTurn = 32;
@@ -134,6 +151,10 @@ struct PosixServerLimits {
     std::int64_t httpHeadTimeoutMs = 5000;
     // A silent HTTP connection keeps its slot from a newcomer this long.
     std::int64_t httpSilentGraceMs = 1000;
+    // HTTP newcomers that wait, accepted and unread, for a slot to be given up (see the header),
+    // at most; the descriptor limit may leave fewer (FitCapsToDescriptors), and with none they
+    // wait in the port's queue.
+    int httpLine = 64;
     // A request waits this long for its new picture, then is told the server is busy.
     std::int64_t pictureWaitMs = 10000;
     // A strike runs the server's copy of the table to rest: a millisecond or two each.
@@ -218,6 +239,7 @@ public:
         // so instead (with the limit that would do).
         bool noSlot = false;
     };
+    // What the limit leaves besides the caps goes to the HTTP line, up to Limits::httpLine.
     std::optional<FittedCaps> FitCapsToDescriptors();
     // The caps, game and HTTP, that `room` descriptors hold: as given when they fit, else that
     // room shared between them as they were (each keeps one while there is room for it, the
@@ -229,9 +251,14 @@ public:
     // window) for `unackedMs`, which also ends the probing once that long passed without a
     // word from the peer. The kernel looks again each interval, so the connection ends at the
     // first look past the time-out: at the time-out itself, or a second after it.
+    // While something is in flight the kernel sends no probes and counts from the send, so
+    // the server looks itself: `silentMs` with nothing heard ends the peer. That is the
+    // time-out, or half a second more where the first probe goes out at the time-out itself
+    // (a second), so that an honest peer's answer to it is in before the look.
     struct KeepAlive {
         int idle = 0, interval = 0, count = 0;
         unsigned unackedMs = 0;
+        unsigned silentMs = 0;
     };
     static KeepAlive KeepAliveOf(int seconds);
     const Limits& limits() const { return limits_; }
@@ -285,6 +312,9 @@ private:
         std::size_t unsent = 0;
         // The last write found its socket full: what waits for it, waits on the peer.
         bool peerFull = false;
+        // A game connection with something in flight to its peer: when the server looks at
+        // how long nothing was heard from the peer (EndVanishedPeers).
+        std::optional<Clock::time_point> peerLookAt;
         // Work done for this connection, against which the turn's is shared out.
         std::uint64_t work = 0;
         // What its messages made the others take is paid for by the time until then (see
@@ -306,15 +336,40 @@ private:
     // One turn, poll waiting as RunOnce says and with `mask` as the signal mask meanwhile.
     void Turn(int timeoutMs, const sigset_t* mask);
     void Accept(int listenFd, bool http, std::size_t lobby = 0);
+    // A connection accepted from `address` takes its slot.
+    void Open(int fd, bool http, std::size_t lobby, const std::string& address);
+    // An HTTP newcomer waiting for a slot, accepted in `turn`; `spoke`: its first bytes came.
+    struct Waiting {
+        int fd = -1;
+        std::string address;
+        std::uint64_t turn = 0;
+        bool spoke = false;
+    };
+    // An HTTP newcomer: a slot if one is free or may be given up to it; else the line while
+    // newcomers wait (HttpAcceptWaits); else refused.
+    void AdmitHttp(const Waiting& w);
+    // The HTTP line, in its order of service: each takes a slot if it may, waits on while
+    // newcomers wait, and is refused otherwise.
+    void ServeHttpLine();
+    // A newcomer joins the HTTP line; a full one turns away first a silent one of the address
+    // holding the most (see the header).
+    void JoinHttpLine(const Waiting& w);
+    // The HTTP line is full, and each in it spoke or came in this turn: nobody in it may be
+    // turned away for a newcomer, who waits in the port's queue.
+    bool HttpLineFullOfRequests() const;
+    // The slots and the line places `address` holds.
+    int HttpHeldBy(const std::string& address) const;
     // Closes a connection Accept will not take (past its cap); a game connection is told why
     // first, as a refused login: the server is full.
     void Refuse(int fd, bool http, std::size_t lobby);
     // The HTTP slots are all taken: the slot a newcomer from `address` may take, given up
     // with a log line; false when none may be.
-    bool MakeRoomForHttp(const std::string& address);
+    bool MakeRoomForHttp(const std::string& address, bool spoke = false);
     // The connection MakeRoomForHttp would take the slot of for a newcomer from `address`
-    // (one that holds none: ""), and what it was doing; nothing when none may give it up.
-    std::optional<std::pair<int, std::string>> HttpSlotToGive(const std::string& address) const;
+    // (one that holds none: ""), and what it was doing; nothing when none may give it up. When
+    // the newcomer's request came (`spoke`), a silent one in its grace may go too, once a turn
+    // has read it and found nothing.
+    std::optional<std::pair<int, std::string>> HttpSlotToGive(const std::string& address, bool spoke = false) const;
     // The request whose new picture AnswerHttp makes next, if any waits.
     std::optional<int> NextPicture() const;
     // The game slots are all taken: the oldest silent connection gives its slot up (failing
@@ -342,8 +397,17 @@ private:
     std::size_t WriteTo(int id, std::size_t budget);
     void WriteAll();
     void Drop(int id, const std::string& why);
-    // Why a read or write (`call`) failed with `error`, for the drop's log line.
-    std::string SocketError(const char* call, int error) const;
+    // Why a read or write (`call`) on that socket failed with `error`, for the drop's log line.
+    std::string SocketError(const Socket& s, const char* call, int error) const;
+    // The drop's line for a peer that nothing was heard from for the time-out.
+    std::string VanishedLine() const;
+    // Something was written to that game connection: unless a look is due already, the server
+    // looks when the time-out since the last thing heard from its peer runs out.
+    void LookAtPeerLater(Socket& s, Clock::time_point now);
+    // Ends the game connections whose peers nothing was heard from for the time-out, of those
+    // whose look is due; the others are looked at again when theirs would run out, while
+    // something is in flight to them.
+    void EndVanishedPeers();
     void DropSilentLogins();
     void DropIdleHttp();
     // The oldest HTTP requests waiting, as many as a turn answers.
@@ -376,6 +440,10 @@ private:
     int gameFd_ = -1, httpFd_ = -1;
     int gamePort_ = 0, httpPort_ = 0;
     std::map<int, Socket> sockets_;  // by connection id
+    // HTTP newcomers accepted and waiting for a slot, in their order.
+    std::deque<Waiting> httpLine_;
+    // Those the full line turned away in this turn, by address: logged once a turn.
+    std::map<std::string, int> turnedAway_;
     int nextId_ = 1;
     // Turns taken so far.
     std::uint64_t turn_ = 0;
