@@ -964,7 +964,13 @@ TEST(DevServerRoomTraffic, TheAdministratorsKicksAndBroadcastWaitOnNobodysDebts)
     options.maxUsers = 250;
     options.adminIds = {900};
     options.adminPassword = "letmein-42";
-    Room room(kDebtors + kKicks + 1, {}, options);
+    // A rate low enough that what a debtor owes for one message outlasts a turn however slowly
+    // the machine runs this test (some 1.8 s each): at the default rate a turn slowed by other
+    // work pays every debt off, the floods wait on nothing, and the commands take their fair
+    // turns among 180 floods instead, which is not what this test asks.
+    PosixServer::Limits limits;
+    limits.othersPerSecond = 1u << 10;
+    Room room(kDebtors + kKicks + 1, limits, options);
     PosixServer& server = *room.server;
     LoopbackClient& reader = room[kDebtors + kKicks];
     // The ones to be kicked watch the tables the floods leave alone.
@@ -1015,8 +1021,8 @@ TEST(DevServerRoomTraffic, TheAdministratorsKicksAndBroadcastWaitOnNobodysDebts)
     };
     // Every one of them past its burst: it owes, and its floods wait unread.
     auto joins = [&] { return room.log.count(": joined table "); };
-    for (int t = 0; t < 20000 && joins() < kKicks + kDebtors * 20u; ++t) turn();
-    ASSERT_GE(joins(), kKicks + kDebtors * 20u);
+    for (int t = 0; t < 20000 && joins() < kKicks + kDebtors * 2u; ++t) turn();
+    ASSERT_GE(joins(), kKicks + kDebtors * 2u);
     reader.Clear();
 
     std::vector<std::uint8_t> commands;
@@ -1037,15 +1043,20 @@ TEST(DevServerRoomTraffic, TheAdministratorsKicksAndBroadcastWaitOnNobodysDebts)
         }
         return std::nullopt;
     };
-    for (int t = 0; t < 20000 && !broadcastAt(); ++t) turn();
+    int turns = 0;
+    for (; turns < 20000 && !broadcastAt(); ++turns) turn();
     const auto at = broadcastAt();
     ASSERT_TRUE(at) << "the broadcast came";
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     const std::vector<MyByteArray> before(reader.inbox().begin(), reader.inbox().begin() + static_cast<std::ptrdiff_t>(*at));
     const auto ahead = std::count_if(before.begin(), before.end(), isFlood);
-    std::cout << "the administrator's " << kKicks << " kicks and broadcast under " << kDebtors << " debtors: " << ms
-              << " ms, " << ahead << " flood messages ahead of the broadcast\n";
-    EXPECT_LT(ahead, 400) << "flood messages the reader took ahead of the broadcast";
+    std::cout << "the administrator's " << kKicks << " kicks and broadcast under " << kDebtors << " debtors: " << turns
+              << " turns, " << ms << " ms, " << ahead << " flood messages ahead of the broadcast\n";
+    // Counted in the server's turns, not in floods passed: the floods pass at the room's rate
+    // by the clock, so a machine slowed by other work lets more of them through in the same
+    // few turns. Held by the debts, the commands would wait seconds of that rate: hundreds of
+    // turns.
+    EXPECT_LE(turns, 4) << "turns from the administrator's sending to his broadcast reaching the reader";
     EXPECT_EQ(room.log.count("admin command " + std::to_string(proto::mSG_KICK) + " done"), static_cast<std::size_t>(kKicks))
         << "every kick handled before the broadcast";
     EXPECT_EQ(server.server().userCount(), kDebtors + 2);
