@@ -953,9 +953,9 @@ TEST(DevServerRoomTraffic, AHigherRoomTrafficNeverHoldsAWriterSooner) {
 
 // 180 guests each owe the room for their floods of joins and exits, so the room's rate left to
 // each who owes is small; the administrator kicks twenty watchers out and broadcasts a notice.
-// His messages are handled as they come, ahead of the debts: between his sending and his
-// broadcast, a reader takes no more of the floods than a turn or two of them, and every kick
-// is done before the broadcast, as he sent them. (Charged as a guest is, his kicks' departures
+// His messages are handled as they come, ahead of the debts: his broadcast reaches a reader
+// within a few of the server's turns of his sending, and every kick is done before the
+// broadcast, as he sent them. (Charged as a guest is, his kicks' departures
 // and his notice to 200 users were seconds of that rate, and he waited while the floods went
 // on.)
 TEST(DevServerRoomTraffic, TheAdministratorsKicksAndBroadcastWaitOnNobodysDebts) {
