@@ -171,15 +171,16 @@ TEST(LayoutSweep, AScreenThatChangesDuringTheTripIsSetAsideAndSweptAgain) {
     }
 }
 
-// What comes, goes or moves by itself (a passing line, a clock) is neither a new screen nor
-// a fault of the trip.
+// What moves by itself (a clock) is neither a new screen nor a fault of the trip, wherever it
+// lies; a line that shows for a while is a screen of its own as it comes and as it goes, and
+// what keeps clear of it may lie elsewhere on each.
 TEST(LayoutSweep, WhatMovesByItselfMakesNoNewScreenAndNoFinding) {
     Window win;
     int tick = 0;
     const Screen screen = [&](int w, int h) {
         Walk x = lobby(w, h);
         ++tick;
-        if (tick % 7 < 4) x.widgets.push_back(widget("clock", std::to_string(tick / 60), {tick % 50 + 0.0, 5, 30, 20}, true));
+        x.widgets.push_back(widget("clock", std::to_string(tick / 60), {tick % 50 + 0.0, 5, 30, 20}, true));
         return x;
     };
     win.run(screen, 3 * kEnough);
@@ -187,6 +188,42 @@ TEST(LayoutSweep, WhatMovesByItselfMakesNoNewScreenAndNoFinding) {
     EXPECT_EQ(win.sweep.tripsCompared(), 1);
     EXPECT_EQ(win.sweep.tripsSetAside(), 0);
     EXPECT_EQ(win.sweep.faults(), 0);
+}
+
+TEST(LayoutSweep, APassingLineThatComesOrGoesMakesANewScreen) {
+    // The label steps up a line while the passing line shows; each screen comes back alike.
+    const auto withLine = [](int w, int h, bool line) {
+        Walk x = lobby(w, h);
+        if (line) {
+            x.widgets[1].box.y -= 20;
+            x.widgets.push_back(widget("passing", "Bob has just clicked Start", {w - 300.0, h - 80.0, 180, 20}, true));
+        }
+        return x;
+    };
+    Window win;
+    bool line = false;
+    const Screen screen = [&](int w, int h) { return withLine(w, h, line); };
+    win.run(screen, kEnough);
+    line = true;
+    win.run(screen, kEnough);
+    line = false;
+    win.run(screen, kEnough);
+    EXPECT_EQ(win.sweep.screensWalked(), 3) << "without, with and again without the line";
+    EXPECT_EQ(win.sweep.tripsCompared(), 3);
+    EXPECT_EQ(win.sweep.faults(), 0);
+
+    // The line coming while the window is away moves the label: the screen changed in the
+    // trip, which is no fault of the resize.
+    Window trip;
+    bool came = false;
+    const Screen during = [&](int w, int h) {
+        came = came || w != 950;
+        return withLine(w, h, came);
+    };
+    trip.run(during, 2 * kEnough);
+    EXPECT_EQ(trip.sweep.tripsSetAside(), 1);
+    EXPECT_EQ(trip.sweep.faults(), 0);
+    EXPECT_EQ(trip.sweep.screensWalked(), 2) << "the screen with the line is walked in its turn";
 }
 
 // A gesture of the script's under way keeps the sweep from taking up a new screen; the screen

@@ -14,9 +14,10 @@ void mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h <<
 // The widgets that make the screen: what moves by itself (a clock, a fading line, a bobbing
 // marker) changes with no change of screen.
 bool counts(const Widget& w) { return !w.moving; }
-// What moves by itself but does not come and go by itself (the call-shot markers) makes the
-// screen by being there, wherever it is.
-bool there(const Widget& w) { return w.moving && !w.transient; }
+// What moves by itself makes the screen by being there, wherever it is: a call-shot marker, and
+// a line that shows for a while ("... has just clicked Start"), whose coming and going moves
+// what keeps clear of it.
+bool there(const Widget& w) { return w.moving; }
 
 int unallowed(const std::vector<Finding>& findings) {
     return static_cast<int>(std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.allowedBecause.empty(); }));

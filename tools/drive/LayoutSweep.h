@@ -2,8 +2,9 @@
 // LayoutSweep: the layout check at every screen a run reaches, not only where a script asks.
 //
 // The drive hands it a walk of the stage (LayoutCheck.h) after each frame it wants one. A
-// screen is what a walk shows that does not move by itself: the window's size, the opened
-// dialogs, and each widget with its text. When that changes (a dialog opened or closed, a
+// screen is the window's size, the opened dialogs, each widget that does not move by itself
+// with its text, and which of those that do (a passing line, a clock) are there, wherever
+// they lie. When that changes (a dialog opened or closed, a
 // table joined or left, a store page turned, a line shown or gone) the sweep holds the
 // script's verbs and watches the new screen until its boxes stay put, then
 //  1. walks it and checks it (text cut, outside the window, overlaps, pockets);
