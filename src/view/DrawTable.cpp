@@ -521,6 +521,18 @@ void DrawTable::UpdateDrawBallStats() {
     }
 }
 
+bool DrawTable::BallStatsShowTheBallsNow() const {
+    const CBallStatsBoard* board = nullptr;
+    switch (_gameType) {
+    case 0: board = draw8BallStats.get(); break;
+    case 1: board = draw9BallStats.get(); break;
+    case 2: board = draw6BallStats.get(); break;
+    case 3: board = draw15BallStats.get(); break;
+    default: break;
+    }
+    return !board || board->ShowsTheBallsNow();
+}
+
 void DrawTable::UpdateStatsTimerReset() { _updateStatsTimer = STATS_REFRESH_TICKS; }
 
 // ---------------------------------------------------------------------------------------------
@@ -551,9 +563,9 @@ void DrawTable::Process() {
     if (ctx.local.tableIdx == -1) return;
     cueBallPointerTick();
     ProcessTurnArrows();
-    if (!simulating && drawBallStats && _updateStatsTimer > 0) {
+    if (!simulating && drawBallStats && (_updateStatsTimer > 0 || !BallStatsShowTheBallsNow())) {
         UpdateDrawBallStats();
-        --_updateStatsTimer;
+        if (_updateStatsTimer > 0) --_updateStatsTimer;
     }
 }
 
