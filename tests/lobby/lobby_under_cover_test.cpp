@@ -73,8 +73,10 @@ TEST_F(LobbyUnderCover, AResizeShowsTheNameAndNoSeatOfTheLostRoom) {
             EXPECT_EQ(panel().statsName->text(), name);
             EXPECT_EQ(panel().statsValues->text(), "") << "no figures of the lost server";
             EXPECT_EQ(seated(), std::vector<std::string>{});
+            if (tw == 1920) picture("lobby_under_cover_resized_to_1920x1080");
         }
     }
+    picture("lobby_under_cover_resized_back_to_950x700");
 }
 
 } // namespace

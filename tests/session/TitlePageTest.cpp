@@ -139,6 +139,7 @@ TEST_F(TitlePage, AMemberLoginTheServerRefusesEndsOnTheTitlePageWhereTheGuestLog
         const auto under = Program::_contentLayer->getChildAt(i);
         EXPECT_FALSE(under->visible()) << under->name() << " shows under the title page";
     }
+    EXPECT_TRUE(backend().savePng((screenshotDir() / "title_page_after_a_refused_login_950x700.png").string()));
     EXPECT_FALSE(Program::clientSocket && Program::clientSocket->connected()) << "the refused connection is closed";
 
     clickOn(*page().guestButton());
