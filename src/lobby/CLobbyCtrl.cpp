@@ -158,7 +158,7 @@ void CLobbyCtrl::PlaceProfilePanel(bool buttonsEnabled) {
     lobbyProfileDisp->setY(header_spr->height() + 1);
     addChild(lobbyProfileDisp);
     if (const std::string uid = ShownPlayer(); !uid.empty()) needs.requestProfile(uid);
-    if (replaced && shown_) lobbyProfileDisp->KeepPictureOf(*replaced);
+    if (replaced && shown_) lobbyProfileDisp->KeepWhatWasShownBy(*replaced);
     if (figuresWithheld_) lobbyProfileDisp->ClearStats();
     PlaceBanners();
 }

@@ -207,14 +207,7 @@ void CLobbyProfileDisp::UpdateStats() {
     if (at < 0 || at >= static_cast<int>(users->users.size())) return;
     const User& u = users->users[static_cast<std::size_t>(at)];
 
-    const double s = context.geometry.gameScale;
-    statsName->setDefaultTextFormat(LobbyText::Format("Arial Black", LobbyText::FontSize(20, s), 0xFFFFFF));
-    statsName->setText(LobbyText::Clean(p.friendName));
-    if (statsName->width() > 0.9 * m_width) {
-        // One whole size for the whole name, so that it fits 90 % of the panel.
-        const int size = static_cast<int>(20 * s * 0.9 * m_width / statsName->width());
-        statsName->setTextFormat(LobbyText::Format("Arial Black", size, 0xFFFFFF));
-    }
+    ShowName(p.friendUID, p.friendName);
     if (MyApp && MyApp->FiguresWithheld()) {
         ClearStats();
         return;
@@ -228,6 +221,19 @@ void CLobbyProfileDisp::UpdateStats() {
     rankings_btn->setVisible(true);
     rankings_btn->UpdatefbUID(p.friendUID);
     if (MyApp && MyApp->lobbyProfileDisp.get() == this) MyApp->PlaceBanners();
+}
+
+void CLobbyProfileDisp::ShowName(const std::string& uid, const std::string& name) {
+    const double s = context.geometry.gameScale;
+    statsName->setDefaultTextFormat(LobbyText::Format("Arial Black", LobbyText::FontSize(20, s), 0xFFFFFF));
+    statsName->setText(LobbyText::Clean(name));
+    if (statsName->width() > 0.9 * m_width) {
+        // One whole size for the whole name, so that it fits 90 % of the panel.
+        const int size = static_cast<int>(20 * s * 0.9 * m_width / statsName->width());
+        statsName->setTextFormat(LobbyText::Format("Arial Black", size, 0xFFFFFF));
+    }
+    nameOf_ = uid;
+    name_ = name;
 }
 
 void CLobbyProfileDisp::ClearStats() {
@@ -257,15 +263,18 @@ void CLobbyProfileDisp::UpdateProfileImage() {
     ShowPicture(picture);
 }
 
-void CLobbyProfileDisp::KeepPictureOf(const CLobbyProfileDisp& replaced) {
-    // The list lets every player go when the connection is lost, and the panel made again by a
-    // resize then finds no row to take the picture from: it shows the one the panel it
-    // replaces showed, as that panel still does in a window not resized.
+void CLobbyProfileDisp::KeepWhatWasShownBy(const CLobbyProfileDisp& replaced) {
+    // The room lets every player go when the connection is lost, and the panel made again by a
+    // resize then finds neither a row to take the picture from nor a record to take the name
+    // from: it shows the picture and the name the panel it replaces showed, as that panel still
+    // does in a window not resized.
     const CProfile* shown = context.widgets.profileData.get();
-    if (!shown || profileImage->numChildren() > 0 || replaced.profileImage->numChildren() == 0 ||
-        replaced.pictureOf_ != shown->friendUID)
-        return;
-    ShowPicture(LobbyText::Copy(*replaced.profileImage->getChildAt(0)));
+    if (!shown) return;
+    if (profileImage->numChildren() == 0 && replaced.profileImage->numChildren() > 0 &&
+        replaced.pictureOf_ == shown->friendUID)
+        ShowPicture(LobbyText::Copy(*replaced.profileImage->getChildAt(0)));
+    if (statsName->text().empty() && !replaced.name_.empty() && replaced.nameOf_ == shown->friendUID)
+        ShowName(replaced.nameOf_, replaced.name_);
 }
 
 void CLobbyProfileDisp::ShowPicture(const std::shared_ptr<kit::Bitmap>& picture) {

@@ -58,8 +58,9 @@ public:
     // The picture the online-player list shows for that player (or the default one), and the
     // own-profile look when it is the local player.
     void UpdateProfileImage();
-    // The picture of the panel this one replaces, when this one found none to show.
-    void KeepPictureOf(const CLobbyProfileDisp& replaced);
+    // The picture and the name of the panel this one replaces, where this one found none to
+    // show for the same player.
+    void KeepWhatWasShownBy(const CLobbyProfileDisp& replaced);
     void ResizeProfileImage();
     void ShowGameSearch(bool show);
     void ShowPractice(bool show);
@@ -97,6 +98,9 @@ private:
     // local player.
     void ShowPicture(const std::shared_ptr<kit::Bitmap>& picture);
     std::string pictureOf_;  // the uid of the player whose picture the panel shows
+    // The name shown, as the record gave it, and whose it is.
+    void ShowName(const std::string& uid, const std::string& name);
+    std::string nameOf_, name_;
     // A find-match or practice button at its scale, centred, at that y, added to the panel.
     std::shared_ptr<kit::Sprite> PictureButton(const std::shared_ptr<kit::Bitmap>& picture, double y);
     void Click();

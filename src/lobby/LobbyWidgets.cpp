@@ -31,15 +31,17 @@ void takeOffLayer(kit::Sprite* layer, const std::shared_ptr<kit::DisplayObject>&
     if (layer && widget && widget->parent() == layer) layer->removeChild(widget);
 }
 
-// The lobby makes its tabs anew on each of its layouts, on top of the layer's children: an open
-// pop-up goes back above them, where a pop-up opened now would lie, or "Lobby Select" would take
-// the presses on the pop-up's top edge. That tab is always laid last of them, so it is the one to
-// clear.
-void keepAboveTabs(kit::Sprite* layer, const std::shared_ptr<kit::DisplayObject>& tab,
-                   const std::shared_ptr<kit::DisplayObject>& popup) {
-    if (tab && layer && tab->parent() == layer && popup->parent() == layer &&
-        layer->getChildIndex(tab) > layer->getChildIndex(popup))
-        layer->setChildIndex(popup, layer->getChildIndex(tab));
+// The lobby makes its "Lobby Select" and community tabs anew each time it is laid out. Each goes
+// where the first layout put it, just above the player list's tab, and so under every pop-up,
+// dialog and cover opened on the layer meanwhile (a how-to-play pop-up opened at a table's end
+// is still open when the lobby is laid out on the way back): laid on top, it covered them and
+// took the presses on their edges.
+void layTab(kit::Sprite& layer, const std::shared_ptr<kit::DisplayObject>& listTab,
+            const std::shared_ptr<kit::DisplayObject>& tab) {
+    if (listTab && listTab->parent() == &layer)
+        layer.addChildAt(tab, layer.getChildIndex(listTab) + 1);
+    else
+        layer.addChild(tab);
 }
 
 } // namespace
@@ -101,7 +103,7 @@ void LobbyWidgets::CreateCommunityTab() {
     communityTab->setName("communityTab");
     communityTab->setX(6);
     communityTab->setY((playerList ? playerList->y() : 0) - communityTab->height());
-    layer_->addChild(communityTab);
+    layTab(*layer_, playerListTab, communityTab);
 }
 
 void LobbyWidgets::DestroyCommunityTab() {
@@ -202,7 +204,6 @@ void LobbyWidgets::CreateGatewayLayer(bool force) {
 void LobbyWidgets::GatewayLayerResize() {
     if (!gatewaylayer || !layer_) return;
     gatewaylayer->Relayout();
-    keepAboveTabs(layer_, gatewayListTab, gatewaylayer);
 }
 
 void LobbyWidgets::DestroyGatewayLayer() {
@@ -219,7 +220,7 @@ void LobbyWidgets::CreateGatewayListTab() {
     gatewayListTab->setName("gatewayListTab");
     gatewayListTab->setX(170 * g.gameScaleX);
     if (playerList) gatewayListTab->setY(playerList->y() - gatewayListTab->height());
-    layer_->addChild(gatewayListTab);
+    layTab(*layer_, playerListTab, gatewayListTab);
 }
 
 void LobbyWidgets::DestroyGatewayListTab() {
@@ -307,5 +308,4 @@ void LobbyWidgets::RakeItInDlgResize() {
     rakeitinDlg->setScaleY(scale);
     rakeitinDlg->setX(g._screenWidth * 0.5 - rakeitinDlg->width() * 0.5);
     rakeitinDlg->setY(g._screenHeight * 0.5 - rakeitinDlg->height() * 0.5);
-    keepAboveTabs(layer_, gatewayListTab, rakeitinDlg);
 }

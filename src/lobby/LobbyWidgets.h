@@ -99,6 +99,8 @@ public:
     // the how-to-play pop-up's, so a pop-up opened over the window stays over it).
     void GatewayLayerResize();
     // The lobby's "Lobby Select" tab, its bottom on the player list's top; replaces any tab.
+    // Like the community tab it lies just above the player list's tabs, under anything opened
+    // on the layer since.
     void CreateGatewayListTab();
     void DestroyGatewayListTab();
 
@@ -115,8 +117,8 @@ public:
     // layout places it; it closes an open help, which shows the same picture.
     void CreateRakeItInDlg(int invitesSent, int type);
     void DestroyRakeItInDlg();
-    // The open how-to-play pop-up centred on the screen at the window's pop-up scale, above the
-    // tabs a lobby layout lays over it; nothing with none open.
+    // The open how-to-play pop-up centred on the screen at the window's pop-up scale; nothing
+    // with none open.
     void RakeItInDlgResize();
 
 private:

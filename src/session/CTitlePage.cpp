@@ -45,14 +45,27 @@ CTitlePage::CTitlePage(SessionContext& context)
 }
 
 void CTitlePage::Show(SessionContext& context) {
-    context.titlePage = std::make_shared<CTitlePage>(context);
-    if (context.contentLayer) context.contentLayer->addChild(context.titlePage);
+    const auto page = std::make_shared<CTitlePage>(context);
+    context.titlePage = page;
+    kit::DisplayObjectContainer* layer = context.contentLayer.get();
+    if (!layer) return;
+    // Hidden rather than only covered: a covered widget still counts as shown, and a walk of
+    // the stage found the lobby's chat under the page's buttons.
+    for (int i = 0; i < layer->numChildren(); ++i) {
+        const std::shared_ptr<kit::DisplayObject> under = layer->getChildAt(i);
+        if (!under->visible()) continue;
+        under->setVisible(false);
+        page->covered_.push_back(under);
+    }
+    layer->addChild(page);
 }
 
 void CTitlePage::Hide(SessionContext& context) {
     if (!context.titlePage) return;
-    if (context.contentLayer && context.contentLayer->contains(context.titlePage))
-        context.contentLayer->removeChild(context.titlePage);
+    kit::DisplayObjectContainer* layer = context.contentLayer.get();
+    if (layer && layer->contains(context.titlePage)) layer->removeChild(context.titlePage);
+    for (const auto& hidden : context.titlePage->covered_)
+        if (const auto under = hidden.lock(); under && layer && under->parent() == layer) under->setVisible(true);
     context.titlePage.reset();
 }
 

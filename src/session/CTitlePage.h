@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CButton;
 class CSession;
@@ -26,9 +27,12 @@ public:
     explicit CTitlePage(SessionContext& context);
 
     // A new title page over the game, on the content layer once there is one (the one shown
-    // before, if any, is no longer the context's).
+    // before, if any, is no longer the context's). The page covers the window: what the layer
+    // shows under it (the lobby and the shared controls of a game that has started, when a
+    // refused login brings the page back) is hidden while it shows, neither drawn nor pressed.
     static void Show(SessionContext& context);
-    // The title page goes from the content layer and from the context; nothing when none.
+    // The title page goes from the content layer and from the context, and what it hid shows
+    // again; nothing when none.
     static void Hide(SessionContext& context);
 
     void OnAddedToStage(kit::Event& e);
@@ -87,5 +91,7 @@ private:
 
     bool built_ = false;
     double laidOutW_ = 0, laidOutH_ = 0;
+    // What Show hid under the page, shown again when it goes.
+    std::vector<std::weak_ptr<kit::DisplayObject>> covered_;
     int progressRects_ = 0;
 };

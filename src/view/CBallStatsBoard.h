@@ -35,6 +35,11 @@ public:
     ViewContext& ctx;
     ~CBallStatsBoard() override;
 
+    // Whether every picture shows its ball as the balls are now: the refreshes after a rest
+    // state may end before a ball that left the table since has faded out (the rack's last
+    // ball, on the winner's own rest state), or before one that came back shows again.
+    virtual bool ShowsTheBallsNow() const = 0;
+
     // Hands a press on the board to the aiming input as a click on the table, unless the
     // shot has already been set.
     void OnMouseDown(kit::MouseEvent& e);
@@ -54,6 +59,9 @@ protected:
     // above 0. An entry never written reads as 0 and is only made when its ball is found.
     static void stepFade(std::vector<double>& list, std::size_t index, bool onTable);
     static double fadeAt(const std::vector<double>& list, std::size_t index);
+    // Whether a fade value is where refreshes take it for a ball on or off the table: 1 on
+    // the table, nothing left to fade off it.
+    static bool faded(double fade, bool onTable) { return onTable ? fade == 1 : fade <= 0; }
     // The play controller's ball of that index, or null when there is no table.
     const Ball* ballAt(int index) const;
     static bool onTable(const Ball& b);

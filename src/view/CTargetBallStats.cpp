@@ -55,6 +55,16 @@ void CTargetBallStats::placeTarget(std::size_t index) {
     target_spr->setY(under.y() + under.height() + 4 * ctx.geometry.gameScaleY);
 }
 
+bool CTargetBallStats::ShowsTheBallsNow() const {
+    std::size_t n = 0;
+    for (int i = 0; i <= ballCount; ++i) {
+        const Ball* b = ballAt(i);
+        if (b && b->m_colour >= 1 && b->m_colour <= ballCount && !faded(fadeAt(BallsStatus, n++), onTable(*b)))
+            return false;
+    }
+    return true;
+}
+
 void CTargetBallStats::UpdateStats() {
     ensureGameType(gameType);
     std::size_t n = 0;

@@ -12,6 +12,7 @@ public:
 
     void OnAddedToStage(kit::Event& e);
     void UpdateStats();
+    bool ShowsTheBallsNow() const override;
     // The pictures and the marker at the table scale `scale`, laid out as when built.
     void Resize(double scale);
 

@@ -68,6 +68,19 @@ void Draw8BallStats::Resize(double scale) {
     }
 }
 
+bool Draw8BallStats::ShowsTheBallsNow() const {
+    std::size_t l = 0, j = 0;
+    for (int i = 0; i < 16; ++i) {
+        const Ball* b = ballAt(i);
+        if (!b) continue;
+        const bool on = onTable(*b);
+        if (b->m_colour >= 1 && b->m_colour <= 7 && !faded(fadeAt(BallsStatusSpots, l++), on)) return false;
+        if (b->m_colour >= 9 && b->m_colour <= 15 && !faded(fadeAt(BallsStatusStripes, j++), on)) return false;
+        if (b->m_colour == 8 && !faded(BallsStatus8Ball, on)) return false;
+    }
+    return true;
+}
+
 void Draw8BallStats::UpdateStats() {
     Resize(ctx.geometry._scaleFactor);
     ensureGameType(0);

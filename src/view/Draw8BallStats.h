@@ -20,6 +20,7 @@ public:
 
     void OnAddedToStage(kit::Event& e);
     void UpdateStats();
+    bool ShowsTheBallsNow() const override;
     void Resize(double scale);
 
     std::vector<double> BallsStatusSpots;    // ball i+1 at index i

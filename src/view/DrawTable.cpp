@@ -42,7 +42,6 @@ constexpr double kRegionAlphaTarget = 0.15;
 constexpr std::uint32_t kLabelColour = 0xEEEEFF;
 // The racks texts' size at a game scale of 1.
 constexpr int kRacksTextSize = 14;
-constexpr int kResizedRacksTextSize = 15;
 
 // A picture from the asset folder; a missing one leaves an empty bitmap (nothing drawn) and a
 // trace line, so a broken folder never stops the table screen.
@@ -400,10 +399,14 @@ void DrawTable::Resize(double scale, bool scaled) {
     // back returns it to where it was.
     placeBallStats();
 
-    // A point larger than UpdateRacksInfo writes them, until the next UpdateRacksInfo.
-    const int racksSize = truncInt(kResizedRacksTextSize * ctx.geometry.gameScale);
-    racksP1Text->SetFontSize(racksSize, 0);
-    racksP2Text->SetFontSize(racksSize, 0);
+    // Written as UpdateRacksInfo writes them, at the scale in force: its size, centred on the
+    // engine's origin. A window resized then shows them as one opened at its size does,
+    // whichever of the two wrote them last.
+    const int racksSize = truncInt(kRacksTextSize * ctx.geometry.gameScale);
+    for (FontEngine* text : {racksP1Text.get(), racksP2Text.get()}) {
+        text->SetFontSize(racksSize, 0);
+        text->SetPosition(0, 0, 0);
+    }
     placeRacksTexts();
 
     UpdateDrawBallStats();
@@ -521,6 +524,18 @@ void DrawTable::UpdateDrawBallStats() {
     }
 }
 
+bool DrawTable::BallStatsShowTheBallsNow() const {
+    const CBallStatsBoard* board = nullptr;
+    switch (_gameType) {
+    case 0: board = draw8BallStats.get(); break;
+    case 1: board = draw9BallStats.get(); break;
+    case 2: board = draw6BallStats.get(); break;
+    case 3: board = draw15BallStats.get(); break;
+    default: break;
+    }
+    return !board || board->ShowsTheBallsNow();
+}
+
 void DrawTable::UpdateStatsTimerReset() { _updateStatsTimer = STATS_REFRESH_TICKS; }
 
 // ---------------------------------------------------------------------------------------------
@@ -551,9 +566,9 @@ void DrawTable::Process() {
     if (ctx.local.tableIdx == -1) return;
     cueBallPointerTick();
     ProcessTurnArrows();
-    if (!simulating && drawBallStats && _updateStatsTimer > 0) {
+    if (!simulating && drawBallStats && (_updateStatsTimer > 0 || !BallStatsShowTheBallsNow())) {
         UpdateDrawBallStats();
-        --_updateStatsTimer;
+        if (_updateStatsTimer > 0) --_updateStatsTimer;
     }
 }
 

@@ -179,6 +179,9 @@ private:
     void turnArrowBounceTick();
     void cueBallPointerTick();
     void placeBallStats();
+    // Whether the board on show shows the balls as they are now. The refreshes after a rest
+    // state go on past their count until it does.
+    bool BallStatsShowTheBallsNow() const;
     void placeCross();
     void resetArrows(double k, bool scaled);
     // Both racks texts at their places beside the seats, whole inside the table view.

@@ -149,9 +149,11 @@ TEST_F(ReconnectEndToEnd, InTheLobbyTheCoverLogsInAgainAndTheListsLetTheLostPlay
                "9 hear \"message_id: 9,\" 2\n"
                "11 layout back\n",
                {"--layout-dir", work.string(), "--size", "950x700"});
-    AwaitDrive(1, "widgets");  // the walk before
+    // Each walk by its own name: a drive that sweeps the screens it reaches writes a line of
+    // widgets for every screen, and a wait on those would end the server before the first walk.
+    AwaitDrive(1, "layout before 950x700: ");
     const int port = gamePort;
-    const std::filesystem::path serverLogAgain = RestartServerOnTheSamePort(1, "widgets", 2);  // the walk under the cover
+    const std::filesystem::path serverLogAgain = RestartServerOnTheSamePort(1, "layout lost 950x700: ");
     // The other player first, so the player's new list holds him again.
     childprocess::closeInput(drives[0]);
     ASSERT_TRUE(childprocess::waitForText(serverLogAgain, "logged in as", kWaitProcessorSeconds, 1, Movers()))

@@ -11,8 +11,10 @@
 #include "lobby/tableList/CTableList.h"
 #include "lobby/tableList/CTableListObj.h"
 #include "app/CCommonCtrl.h"
+#include "ui/CButton.h"
 
 #include "kit/Assets.h"
+#include "kit/HeadlessBackend.h"
 #include "proto/GameMessages.h"
 
 #include <climits>
@@ -155,6 +157,12 @@ TEST_F(TableList, TheDetailsGroupSeatsItsPlayersOnTheRows) {
     receive(proto::mSG_GAME_PROPOSEBET_RECEIVE, proto::ProposeBet{0, 0, 50, 1});
     settle();
     check("after a later refresh");
+    // A resize either way lays the rows out again with the same seats.
+    for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{950, 700}}) {
+        backend().resizeWindow(w, h);
+        settle();
+        check(w == 950 ? "resized back to 950x700" : "resized to 1920x1080");
+    }
 
     // Where a taken seat's button would be, a press joins nobody; a free seat's button joins.
     backend().move(row(1).joinP2_spr->getBounds(&stage()).x + 5, row(1).joinP2_spr->getBounds(&stage()).y + 5);

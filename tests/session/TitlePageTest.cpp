@@ -13,6 +13,7 @@
 #include "session/CTitlePage.h"
 #include "comms/Profile.h"
 #include "app/CCommonCtrl.h"
+#include "lobby/CLobbyCtrl.h"
 
 namespace {
 
@@ -132,6 +133,13 @@ TEST_F(TitlePage, AMemberLoginTheServerRefusesEndsOnTheTitlePageWhereTheGuestLog
     EXPECT_TRUE(page().stage());
     EXPECT_EQ(Program::_contentLayer->getChildAt(Program::_contentLayer->numChildren() - 1), Program::titlePage)
         << "the page covers the lobby behind it";
+    // Covered wholly, the lobby and the shared controls show nothing under the page: none of
+    // them is drawn, pressed or found by a walk of the stage.
+    for (int i = 0; i < Program::_contentLayer->numChildren() - 1; ++i) {
+        const auto under = Program::_contentLayer->getChildAt(i);
+        EXPECT_FALSE(under->visible()) << under->name() << " shows under the title page";
+    }
+    EXPECT_TRUE(backend().savePng((screenshotDir() / "title_page_after_a_refused_login_950x700.png").string()));
     EXPECT_FALSE(Program::clientSocket && Program::clientSocket->connected()) << "the refused connection is closed";
 
     clickOn(*page().guestButton());
@@ -139,6 +147,8 @@ TEST_F(TitlePage, AMemberLoginTheServerRefusesEndsOnTheTitlePageWhereTheGuestLog
     EXPECT_EQ(Program::commonCtrl->sessionCtrl->GetMyLoginType(), 0);
     ASSERT_TRUE(waitFor([] { return Program::clientShell && Program::clientShell->bLoggedIn; }, "the guest login accepted"));
     EXPECT_TRUE(logged("logged in as \"" + Program::fbProfileData->fbName + "\""));
+    EXPECT_TRUE(Program::lobbyCtrl->visible()) << "the lobby shows again";
+    EXPECT_TRUE(Program::commonCtrl->visible()) << "the shared controls show again";
 }
 
 TEST_F(TitlePage, TheButtonsShowTheirMouseOverPicturesUnderThePointer) {

@@ -199,8 +199,8 @@ TEST_F(DtLayoutTest, ResizeToA760WideViewScalesThePictureAndRemakesTheNames) {
 
 // After a resize the potted-ball board stands right of the table's middle, further and a little
 // lower in full screen (in a very wide window at least 20 pixels at the window's scale, clear of
-// the store's tab), and the racks texts are a point larger than UpdateRacksInfo writes them.
-TEST_F(DtLayoutTest, ResizePlacesTheBoardByTheDisplayStateAndEnlargesTheRacksTexts) {
+// the store's tab), and the racks texts have the size UpdateRacksInfo writes.
+TEST_F(DtLayoutTest, ResizePlacesTheBoardByTheDisplayStateAndSizesTheRacksTextsAsTheirUpdate) {
     struct Case {
         bool fullScreen;
         double dx, y;
@@ -212,9 +212,50 @@ TEST_F(DtLayoutTest, ResizePlacesTheBoardByTheDisplayStateAndEnlargesTheRacksTex
         EXPECT_DOUBLE_EQ(dt->drawBallStats->x(), dt->_tableWidth / 2 + std::max(c.dx, 20 * ctx().geometry.gameScaleX));
         EXPECT_DOUBLE_EQ(dt->drawBallStats->y(), c.y);
         for (FontEngine* text : {dt->racksP1Text.get(), dt->racksP2Text.get()})
-            EXPECT_EQ(text->field(0)->getTextFormat().size.value_or(0), static_cast<int>(15 * ctx().geometry.gameScale));
+            EXPECT_EQ(text->field(0)->getTextFormat().size.value_or(0), static_cast<int>(14 * ctx().geometry.gameScale));
     }
     ctx().geometry._bFullScreenMode = false;
+}
+
+// At a race table the racks texts a window's resize lays out are those the racks' update writes
+// at that size, as a window opened there shows them: the same size and box, grown or shrunk.
+TEST_F(DtLayoutTest, TheRacksTextsOfAResizedWindowAreThoseOfItsUpdate) {
+    atTable(0);
+    CTable& record = *Program::tableCtrl->GetTable(kTable);
+    record.raceTo = 3;
+    record.racksP1 = 1;
+    record.racksP2 = 2;
+    dt->UpdateRacksInfo();
+    ASSERT_TRUE(dt->racksP1Text->visible());
+    struct Shown {
+        double size;
+        kit::Rectangle box;
+    };
+    const auto shown = [this] {
+        std::vector<Shown> out;
+        for (const FontEngine* text : {dt->racksP1Text.get(), dt->racksP2Text.get()}) {
+            const kit::TextField& f = *text->field(0);
+            out.push_back({f.getTextFormat().size.value_or(0), f.getBounds(&stage())});
+        }
+        return out;
+    };
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{2560, 1440}, std::pair{1920, 1080}, std::pair{950, 700}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        backend().resizeWindow(w, h);
+        step(2);
+        ASSERT_EQ(stage().stageWidth(), w);
+        const std::vector<Shown> resized = shown();
+        dt->UpdateRacksInfo();
+        const std::vector<Shown> updated = shown();
+        for (std::size_t i = 0; i < updated.size(); ++i) {
+            SCOPED_TRACE(i == 0 ? "seat 0" : "seat 1");
+            EXPECT_EQ(resized[i].size, updated[i].size);
+            EXPECT_NEAR(resized[i].box.x, updated[i].box.x, 0.5);
+            EXPECT_NEAR(resized[i].box.y, updated[i].box.y, 0.5);
+            EXPECT_NEAR(resized[i].box.width, updated[i].box.width, 0.5);
+            EXPECT_NEAR(resized[i].box.height, updated[i].box.height, 0.5);
+        }
+    }
 }
 
 TEST_F(DtLayoutTest, ResizeOfADegenerateViewKeepsAUsableLayer) {

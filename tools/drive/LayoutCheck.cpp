@@ -110,10 +110,6 @@ constexpr Allowed kAllowed[] = {
      "a ball at rest in the bottom middle pocket's mouth lies over the level bar's text centred on the rail there"},
     {Finding::Kind::Overlap, "", "drawTable/cross_spr", "gameCtrl/ball_spr",
      "a ball at rest in the top right pocket's mouth lies under the exit cross on the rail's corner"},
-    // The table layer's resize writes the racks texts a point larger than their update does,
-    // until the next update, as it always has: a trip grows them by that point.
-    {Finding::Kind::Moved, "", "drawTable/(TextField) \"win ", "",
-     "a resize writes the racks texts a point larger, until the racks are updated"},
     {Finding::Kind::OverPocket, "", "drawTable/(TextField) \"win ", "bottom left",
      "the first seat's racks text on the bottom rail reaches the pocket's outer edge", 0.02},
 };

@@ -134,8 +134,11 @@ void CTableListObj::Layout(int width, int height) {
             text->setY(y);
         }
     } else {
-        UpdateJoinP1();
-        UpdateJoinP2();
+        // What each seat shows now, at the new scale: the labels may name players a reset has
+        // taken from the row since (they stay stored until the next update), and a layout
+        // must not bring them back.
+        ShowSeat(SeatShown(*P1Text), *P1Text, *joinP1_spr);
+        ShowSeat(SeatShown(*P2Text), *P2Text, *joinP2_spr);
     }
 
     tableDetailsText->setX(watch_spr->x());
@@ -206,18 +209,27 @@ void CTableListObj::RefreshJoinButtons() {
 }
 
 void CTableListObj::UpdateJoin(std::optional<std::string>& label, kit::TextField& text, kit::Sprite& button) {
-    if (!label) {
+    // Stored shortened, so a second refresh shows the same text.
+    if (label) label = LobbyText::Shorten(*label, kNameChars);
+    ShowSeat(label, text, button);
+}
+
+std::optional<std::string> CTableListObj::SeatShown(const kit::TextField& text) {
+    if (!text.visible()) return std::nullopt;
+    return text.text();
+}
+
+void CTableListObj::ShowSeat(const std::optional<std::string>& name, kit::TextField& text, kit::Sprite& button) {
+    if (!name) {
         text.setText("");
         text.setVisible(false);
         button.setVisible(true);
         return;
     }
     button.setVisible(false);
-    // Stored shortened, so a second refresh shows the same text.
-    label = LobbyText::Shorten(*label, kNameChars);
     text.setDefaultTextFormat(
         LobbyText::Format("Arial Bold", NumberText::roundHalfUp(20 * m_gameScaleLobbyY), 0xFFFFFF));
-    text.setText(*label);
+    text.setText(*name);
     text.setVisible(true);
     text.setX(button.x() + button.width() / 2 - text.width() / 2);
 }

@@ -66,6 +66,10 @@ public:
 
 private:
     void UpdateJoin(std::optional<std::string>& label, kit::TextField& text, kit::Sprite& button);
+    // A seat showing that name, or its join button for none, at the row's scale.
+    void ShowSeat(const std::optional<std::string>& name, kit::TextField& text, kit::Sprite& button);
+    // The name a seat shows, or none where it shows its join button.
+    static std::optional<std::string> SeatShown(const kit::TextField& text);
     // A button sprite showing `normal`, swapping to `over` under the pointer.
     std::shared_ptr<kit::Sprite> MakeButton(const std::shared_ptr<kit::Bitmap>& normal,
                                             const std::shared_ptr<kit::Bitmap>& over);
