@@ -54,13 +54,17 @@ void TableDialogs::CreateNoticeDlgBy(const std::string& text, int type, NoticePl
 }
 
 void TableDialogs::CreateNoticeDlg(const std::string& text, int type, double x, double y) {
+    makeNoticeDlg(text, type, x, y);
+    // Traced under the shared controller's name, the name the question is known by: once for
+    // each time it is asked, not again when a resize makes it anew.
+    KIT_TRACE("CCommonCtrl", "CreateNoticeDlg", text);
+}
+
+void TableDialogs::makeNoticeDlg(const std::string& text, int type, double x, double y) {
     DestroyNoticeDlg();
-    noticePlace_ = nullptr;
     noticeDlg = std::make_shared<CNoticeDlg>(ctx_, text, type, x, y);
     placeNoticeDlg();
     layer_.addChild(noticeDlg);
-    // Traced under the shared controller's name, the name the question is known by.
-    KIT_TRACE("CCommonCtrl", "CreateNoticeDlg", text);
 }
 
 void TableDialogs::placeNoticeDlg() {
@@ -140,12 +144,15 @@ void TableDialogs::Resize() {
     if (exitTableDlg) centreExitTableDlg();
     const double scale = ctx_.geometry.gameScale;
     if (const auto open = noticeDlg) {
-        if (noticePlace_)
-            CreateNoticeDlgBy(open->text(), open->type(), noticePlace_);
-        else if (open->_width != dialogbox::kWidth * scale)
-            CreateNoticeDlg(open->text(), open->type(), open->posX(), open->posY());
-        else
+        if (NoticePlace place = noticePlace_) {
+            const std::optional<kit::Point> at = place();
+            makeNoticeDlg(open->text(), open->type(), at ? at->x : -1, at ? at->y : -1);
+            noticePlace_ = std::move(place);
+        } else if (open->_width != dialogbox::kWidth * scale) {
+            makeNoticeDlg(open->text(), open->type(), open->posX(), open->posY());
+        } else {
             placeNoticeDlg();
+        }
     }
     if (const auto held = joinTableDlg) {
         const CJoinTableDlg& open = *held;

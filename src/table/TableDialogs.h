@@ -87,6 +87,8 @@ private:
     // The notice's place: the one it was opened at, or the default one; kept on the table view
     // at a table.
     void placeNoticeDlg();
+    // The notice made and placed (the one open taken down first), untraced: its asking traces it.
+    void makeNoticeDlg(const std::string& text, int type, double x, double y);
     void placeJoinTableDlg();
     void centreExitTableDlg();
     // Where the table view's (0, 0) lies in the layer's space.

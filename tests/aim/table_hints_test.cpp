@@ -149,8 +149,7 @@ TEST_F(RaceHints, TheRacksTextsAndThePointingArrowStayWhole) {
     }
 }
 
-// A round trip to a large window and back returns the racks texts to their places. Both
-// layouts are a resize's, which sets the texts a point larger than UpdateRacksInfo writes them.
+// A round trip to a large window and back returns the racks texts to their places.
 TEST_F(RaceHints, ARoundTripReturnsTheRacksTexts) {
     resizeTo(1280, 720);
     resizeTo(950, 700);

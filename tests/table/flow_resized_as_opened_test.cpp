@@ -414,8 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, ResizedAsOpened,
     ::testing::Values(ScreenCase{Screen::Title, "the title page"}, ScreenCase{Screen::Lobby, "the lobby"},
                       ScreenCase{Screen::SelectLobby, "Select Lobby", "select_lobby"}, ScreenCase{Screen::Watched, "a table watched"},
-                      // A resize writes the racks texts a point larger, until the racks change.
-                      ScreenCase{Screen::SitQuestion, "the sit question", nullptr, {"drawTable/(TextField) \"win "}},
+                      ScreenCase{Screen::SitQuestion, "the sit question"},
                       ScreenCase{Screen::SitNotice, "the sit notice"},
                       ScreenCase{Screen::Seated, "a table seated"}, ScreenCase{Screen::StoreOpen, "the store open"},
                       ScreenCase{Screen::BetPanel, "the bet panel"},

@@ -24,6 +24,7 @@
 #include "app/Main.h"
 #include "app/Program.h"
 #include "app/ControllerAccess.h"
+#include "view/CBallStatsBoard.h"
 #include "view/DrawTable.h"
 #include "chat/CSendEdit.h"
 #include "base/Settings.h"
@@ -1211,9 +1212,11 @@ layoutcheck::Rules Drive::layoutRules() const {
         return timed(o) || o.name() == "messageCtrl" || o.name() == "chatEdit" || o.name() == "playerList" ||
                isRunoutsClock(o);
     };
-    // What moves by itself: those, the call-shot markers bobbing towards their pockets, and the
-    // chat history's thumb following its lines.
+    // What moves by itself: those, the call-shot markers bobbing towards their pockets, the
+    // chat history's thumb following its lines, and a potted-ball board while a ball fades
+    // into or out of it (some two dozen frames after the rest state that potted it).
     rules.movesByItself = [timed](const kit::DisplayObject& o) {
+        if (const auto* board = dynamic_cast<const CBallStatsBoard*>(&o)) return !board->ShowsTheBallsNow();
         return timed(o) || o.name() == "messageCtrl" || o.name() == "chatEdit" ||
                dynamic_cast<const CCallShotPocket*>(&o) || isRunoutsClock(o);
     };
