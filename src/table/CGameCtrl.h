@@ -289,14 +289,15 @@ public:
 private:
     std::optional<bool> shotTimerFirstSeat_;  // the seat the shot clock stands by; none yet
     void placeShotTimer();
-    // The status text kept clear of the balls, the game's buttons, Stand and the level bar.
+    // The status text kept clear of the balls, the pockets, the game's buttons, Stand, the Sit
+    // buttons and the level bar.
     void KeepStatusClear();
     // The second line ("... has just clicked Start", a rack's or a match's result) from its
     // own place, and where an open store's pages lie there, clear of them as the status is.
     void KeepSubClear();
     // `text`'s first line at the place its anchor gives it, and with `keepClear`, moved from
-    // there clear of the balls, the game's buttons, Stand, the level bar, the store's pages and
-    // `alsoOf`'s lines.
+    // there clear of the balls, the pockets, the game's buttons, Stand, the Sit buttons, the level
+    // bar, the store's pages and `alsoOf`'s lines.
     void PlaceText(FontEngine& text, const FontEngine* alsoOf, bool keepClear);
     // The game's buttons, the status and the second line placed again for the store's pages.
     void PlaceClearOfStore();
