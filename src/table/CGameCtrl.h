@@ -172,8 +172,9 @@ public:
 
     // ---- the status text ------------------------------------------------------------------------------------
     void UpdateTableText();
-    // Once a frame while the balls rest: the game's buttons, the status and the second line
-    // placed from their own places again, clear of what shows now.
+    // Each frame while the balls rest: the game's buttons, the status and the second line
+    // placed from their own places again, clear of what shows now, once anything they are
+    // placed from has changed since they were last placed here.
     void FollowScreen();
     // Where the open store's pages rest (each one's name, picture, arrows and button), in this
     // screen's coordinates; none once it has closed. The store says so as it opens, closes,
@@ -301,6 +302,18 @@ private:
     void PlaceText(FontEngine& text, const FontEngine* alsoOf, bool keepClear);
     // The game's buttons, the status and the second line placed again for the store's pages.
     void PlaceClearOfStore();
+    // What the game's buttons and the centre texts are placed from, as FollowScreen last placed
+    // them: the table screen's widgets, texts and boxes (the screen's version changes with any
+    // of them), the balls, the store's pages and corner widgets, the table's size and scale.
+    // While it stays the same their places stay right, and the frame places nothing.
+    struct PlacingInputs {
+        std::uint64_t screen = 0, balls = 0, storePages = 0, cornerWidgets = 0;
+        double tableWidth = 0, tableHeight = 0, scale = 0;
+        bool onStage = false;
+        bool operator==(const PlacingInputs&) const = default;
+    };
+    PlacingInputs placingInputs() const;
+    std::optional<PlacingInputs> placedFor_;
     std::vector<kit::Rectangle> storePages_;  // as the store last said, in this screen's coordinates
     std::uint64_t storePagesStamp_ = 0, cornerWidgetsStamp_ = 0;
     // The player-list button shown or hidden, a corner widget.

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -344,10 +345,40 @@ void CGameCtrl::FollowScreen() {
     if (!console || !tableView || ShotRunning()) return;
     // What the buttons and the centre texts make way for comes and goes between layouts: a
     // passing line ends, a dialog or the store closes, Stand moves after a match. Placed anew
-    // from their own places each frame, they lie as the screen now asks; a place that has not
-    // changed is no change to draw.
+    // from their own places whenever any of that changed, they lie as the screen now asks. A
+    // still table changes nothing for most frames, and the placing is most of such a frame.
+    if (placedFor_ && *placedFor_ == placingInputs()) return;
     if (CGameButtons* buttons = tableView->gameButtons.get()) buttons->Place();
     KeepStatusClear();
+    // Taken after: their own new places are no change of what they are placed from.
+    placedFor_ = placingInputs();
+}
+
+CGameCtrl::PlacingInputs CGameCtrl::placingInputs() const {
+    PlacingInputs in;
+    in.screen = version();
+    // The balls' places and flags, mixed into one number.
+    std::uint64_t h = 1469598103934665603ULL;
+    const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ULL; };
+    const auto bits = [](double d) {
+        std::uint64_t u;
+        std::memcpy(&u, &d, sizeof u);
+        return u;
+    };
+    for (std::int32_t i = 0; console && i < console->ball_count; ++i)
+        if (const Ball* b = console->ball(i)) {
+            mix(static_cast<std::uint32_t>(b->m_flags));
+            mix(bits(b->m_P.x));
+            mix(bits(b->m_P.y));
+        }
+    in.balls = h;
+    in.storePages = storePagesStamp_;
+    in.cornerWidgets = cornerWidgetsStamp_;
+    in.tableWidth = ctx_.geometry._tableWidth;
+    in.tableHeight = ctx_.geometry._tableHeight;
+    in.scale = ctx_.geometry.gameScale;
+    in.onStage = stage() != nullptr;
+    return in;
 }
 
 void CGameCtrl::PlaceStatus() {
