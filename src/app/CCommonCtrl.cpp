@@ -656,11 +656,7 @@ void CCommonCtrl::CloseTableDialogs() {
     dialogs_->DestroyExitTableDlg();
     dialogs_->DestroyHelpDlg();
     money().DestroyProposeBetDlg();
-    CGameCtrl* game = Program::gameCtrl.get();
-    if (!game) return;
-    game->ShowSetupDlg(false);
-    if (game->betDlg) game->betDlg->DestroyBetSetDlg();
-    if (game->shopDlg && game->shopDlg->bShow) game->shopDlg->Show(false);
+    if (CGameCtrl* game = Program::gameCtrl.get()) game->CloseDialogs();
 }
 
 void CCommonCtrl::LoginAnswered(bool) {

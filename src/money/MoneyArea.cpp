@@ -172,6 +172,12 @@ void MoneyArea::TableScreenFrame() {
     if (game->betDlg) game->betDlg->Process();
 }
 
+void MoneyArea::TableDialogsClosed() {
+    if (CBetCtrl* tab = betTab()) tab->DestroyBetSetDlg();
+    CShop* shop = ctx_.game ? ctx_.game->shopDlg.get() : nullptr;
+    if (shop && shop->bShow) shop->Show(false);
+}
+
 void MoneyArea::TableScreenLaidOut(const TableScreenLayout& layout) {
     if (CBetCtrl* tab = betTab()) {
         tab->setX(90 * ctx_.geometry.gameScaleX);

@@ -76,6 +76,8 @@ public:
     void TableScreenLaidOut(const TableScreenLayout& layout);
     // The bet panel is reset for the table joined: a watcher cannot bet.
     void LocalTableSettled(int table);
+    // The bet amount dialog goes and an open store closes.
+    void TableDialogsClosed();
 
     // ---- what the table screen tells and asks money ------------------------------------------------
     void UpdateBet(int table, int bet, int seat);

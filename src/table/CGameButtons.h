@@ -13,7 +13,7 @@
 // state (start shows the hint).
 //
 // The table-screen controller places it again (Place) when an open store's pages change, and
-// each frame while the balls rest.
+// while the balls rest whenever the screen it is placed on has changed.
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
@@ -44,8 +44,8 @@ public:
     // its pages hang from its tab, so the column makes way and keeps every button usable.
     // Making way, it lands on no ball where it has room: in its rows, else just below the
     // corner widget that takes its room beside the pages; with no such place, beside the pages
-    // whatever lies there. The table screen calls it at every layout and each frame the balls
-    // rest.
+    // whatever lies there. The table screen calls it at every layout, and in a frame the balls
+    // rest once what it is placed from has changed.
     void Place();
     void DestroyEventListeners();
 

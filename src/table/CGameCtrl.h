@@ -156,6 +156,10 @@ public:
     void CreateSetupDlg();
     void ShowSetupDlg(bool show);
     void DestroySetupDlg();
+    // Closes every dialog of the table screen's own: the set-up panel here, and the bet amount
+    // dialog and the store, which money answers for (tableDialogsClosed). The shared controller
+    // asks for it when the connection is lost.
+    void CloseDialogs();
 
     // ---- the player-list size toggle and layout ----------------------------------------------------------
     void AddEventListeners();
@@ -172,8 +176,9 @@ public:
 
     // ---- the status text ------------------------------------------------------------------------------------
     void UpdateTableText();
-    // Once a frame while the balls rest: the game's buttons, the status and the second line
-    // placed from their own places again, clear of what shows now.
+    // Each frame while the balls rest: the game's buttons, the status and the second line
+    // placed from their own places again, clear of what shows now, once anything they are
+    // placed from has changed since they were last placed here.
     void FollowScreen();
     // Where the open store's pages rest (each one's name, picture, arrows and button), in this
     // screen's coordinates; none once it has closed. The store says so as it opens, closes,
@@ -289,17 +294,30 @@ public:
 private:
     std::optional<bool> shotTimerFirstSeat_;  // the seat the shot clock stands by; none yet
     void placeShotTimer();
-    // The status text kept clear of the balls, the game's buttons, Stand and the level bar.
+    // The status text kept clear of the balls, the pockets, the game's buttons, Stand, the Sit
+    // buttons and the level bar.
     void KeepStatusClear();
     // The second line ("... has just clicked Start", a rack's or a match's result) from its
     // own place, and where an open store's pages lie there, clear of them as the status is.
     void KeepSubClear();
     // `text`'s first line at the place its anchor gives it, and with `keepClear`, moved from
-    // there clear of the balls, the game's buttons, Stand, the level bar, the store's pages and
-    // `alsoOf`'s lines.
+    // there clear of the balls, the pockets, the game's buttons, Stand, the Sit buttons, the level
+    // bar, the store's pages and `alsoOf`'s lines.
     void PlaceText(FontEngine& text, const FontEngine* alsoOf, bool keepClear);
     // The game's buttons, the status and the second line placed again for the store's pages.
     void PlaceClearOfStore();
+    // What the game's buttons and the centre texts are placed from, as FollowScreen last placed
+    // them: the table screen's widgets, texts and boxes (the screen's version changes with any
+    // of them), the balls, the store's pages and corner widgets, the table's size and scale.
+    // While it stays the same their places stay right, and the frame places nothing.
+    struct PlacingInputs {
+        std::uint64_t screen = 0, balls = 0, storePages = 0, cornerWidgets = 0;
+        double tableWidth = 0, tableHeight = 0, scale = 0;
+        bool onStage = false;
+        bool operator==(const PlacingInputs&) const = default;
+    };
+    PlacingInputs placingInputs() const;
+    std::optional<PlacingInputs> placedFor_;
     std::vector<kit::Rectangle> storePages_;  // as the store last said, in this screen's coordinates
     std::uint64_t storePagesStamp_ = 0, cornerWidgetsStamp_ = 0;
     // The player-list button shown or hidden, a corner widget.

@@ -8,6 +8,7 @@
 #include "comms/Users.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
+#include "sim/PocketCtrl.h"
 #include "table/CGameButtons.h"
 #include "ui/CButton.h"
 #include "table/CShotTimer.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -60,35 +62,44 @@ void followTable(FontEngine* labels, double scale, std::initializer_list<LabelMo
     }
 }
 
-// The balls on the table, in the table view's coordinates: each one's centre, and their radius.
-struct BallsOnTable {
-    std::vector<kit::Point> centres;
+// A round thing on the table, in the table view's coordinates.
+struct Circle {
+    kit::Point centre;
     double radius = 0;
 };
 
-BallsOnTable ballsOnTable(const Geometry& geometry, const Console& console) {
+// The balls on the table.
+std::vector<Circle> ballsOnTable(const Geometry& geometry, const Console& console) {
     const double vx = geometry.VPToScreenTableWidth, vy = geometry.VPToScreenTableHeight;
-    BallsOnTable out;
-    out.radius = Ball::BALL_RADIUS * vx;
+    std::vector<Circle> out;
     for (std::int32_t i = 0; i < console.ball_count; ++i) {
         const Ball* b = console.ball(i);
         if (!b || !Ball::TestFlag(b->m_flags, Ball::Flg_BALL_ACTIVE) || Ball::TestFlag(b->m_flags, Ball::Flg_BALL_POTTED))
             continue;
-        out.centres.push_back({b->m_P.x * vx, b->m_P.y * vy});
+        out.push_back({{b->m_P.x * vx, b->m_P.y * vy}, Ball::BALL_RADIUS * vx});
     }
+    return out;
+}
+
+// The pockets, each the circle a ball drops through: a text over one hides the ball that drops.
+std::vector<Circle> pocketsOnTable(const Geometry& geometry, const Console& console) {
+    std::vector<Circle> out;
+    if (!console.m_PocketCtrl) return out;
+    const double vx = geometry.VPToScreenTableWidth, vy = geometry.VPToScreenTableHeight;
+    for (const Pocket& p : console.m_PocketCtrl->m_pocket) out.push_back({{p.m_pos.x * vx, p.m_pos.y * vy}, p.m_radius * vx});
     return out;
 }
 
 // How far a centre text's line moves from `home`, the place the table's rule gives it: to the
 // nearest place (by the length of the move) in whole line heights up or down where it lies
-// inside the table view, over no ball, meets no box of `keepClear` and keeps a line's height
-// sideways from each of them that shares its line: closer, two texts read as one line. Where
-// `sideways` is given (an open store's pages fill the table's middle from top to bottom), a
-// line may also be taken beside what it meets, clear of the boxes of `sideways` too. None
-// where no line has room; the text then stays at home. The status shows before a start, when
-// a finished match has left its balls anywhere, and drawn over the 2D layer it would hide a
-// ball.
-std::optional<kit::Point> clearMove(const Geometry& geometry, const kit::Rectangle& home, const BallsOnTable& balls,
+// inside the table view, over none of `round` (the balls and the pockets), meets no box of
+// `keepClear` and keeps a line's height sideways from each of them that shares its line: closer,
+// two texts read as one line. Where `sideways` is given (an open store's pages fill the table's
+// middle from top to bottom), a line may also be taken beside what it meets, clear of the boxes
+// of `sideways` too. None where no line has room; the text then stays at home. The status shows
+// before a start, when a finished match has left its balls anywhere, and drawn over the 2D layer
+// it would hide a ball.
+std::optional<kit::Point> clearMove(const Geometry& geometry, const kit::Rectangle& home, const std::vector<Circle>& round,
                                     std::vector<kit::Rectangle> keepClear,
                                     const std::optional<std::vector<kit::Rectangle>>& sideways) {
     const double line = home.height;
@@ -98,19 +109,20 @@ std::optional<kit::Point> clearMove(const Geometry& geometry, const kit::Rectang
         r.x -= line;
         r.width += 2 * line;
     }
-    const double radius = balls.radius;
     const auto clear = [&](const kit::Rectangle& r) {
         if (r.x < 0 || r.right() > geometry._tableWidth || r.y < 0 || r.bottom() > geometry._tableHeight) return false;
         if (clearplace::meetsAny(r, keepClear)) return false;
-        for (const kit::Point& c : balls.centres) {
-            const double nx = std::clamp(c.x, r.x, r.right()), ny = std::clamp(c.y, r.y, r.bottom());
-            if ((c.x - nx) * (c.x - nx) + (c.y - ny) * (c.y - ny) < radius * radius) return false;
+        for (const Circle& c : round) {
+            const double nx = std::clamp(c.centre.x, r.x, r.right()), ny = std::clamp(c.centre.y, r.y, r.bottom());
+            const double dx = c.centre.x - nx, dy = c.centre.y - ny;
+            if (dx * dx + dy * dy < c.radius * c.radius) return false;
         }
         return true;
     };
-    // Beside what it meets: the boxes, and the balls as the boxes round them.
+    // Beside what it meets: the boxes, and the round things as the boxes round them.
     std::vector<kit::Rectangle> beside = keepClear;
-    for (const kit::Point& c : balls.centres) beside.push_back({c.x - radius, c.y - radius, 2 * radius, 2 * radius});
+    for (const Circle& c : round)
+        beside.push_back({c.centre.x - c.radius, c.centre.y - c.radius, 2 * c.radius, 2 * c.radius});
     std::optional<kit::Point> best;
     double bestLength = std::numeric_limits<double>::infinity();
     const int lines = static_cast<int>(geometry._tableHeight / line) + 1;
@@ -333,10 +345,40 @@ void CGameCtrl::FollowScreen() {
     if (!console || !tableView || ShotRunning()) return;
     // What the buttons and the centre texts make way for comes and goes between layouts: a
     // passing line ends, a dialog or the store closes, Stand moves after a match. Placed anew
-    // from their own places each frame, they lie as the screen now asks; a place that has not
-    // changed is no change to draw.
+    // from their own places whenever any of that changed, they lie as the screen now asks. A
+    // still table changes nothing for most frames, and the placing is most of such a frame.
+    if (placedFor_ && *placedFor_ == placingInputs()) return;
     if (CGameButtons* buttons = tableView->gameButtons.get()) buttons->Place();
     KeepStatusClear();
+    // Taken after: their own new places are no change of what they are placed from.
+    placedFor_ = placingInputs();
+}
+
+CGameCtrl::PlacingInputs CGameCtrl::placingInputs() const {
+    PlacingInputs in;
+    in.screen = version();
+    // The balls' places and flags, mixed into one number.
+    std::uint64_t h = 1469598103934665603ULL;
+    const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ULL; };
+    const auto bits = [](double d) {
+        std::uint64_t u;
+        std::memcpy(&u, &d, sizeof u);
+        return u;
+    };
+    for (std::int32_t i = 0; console && i < console->ball_count; ++i)
+        if (const Ball* b = console->ball(i)) {
+            mix(static_cast<std::uint32_t>(b->m_flags));
+            mix(bits(b->m_P.x));
+            mix(bits(b->m_P.y));
+        }
+    in.balls = h;
+    in.storePages = storePagesStamp_;
+    in.cornerWidgets = cornerWidgetsStamp_;
+    in.tableWidth = ctx_.geometry._tableWidth;
+    in.tableHeight = ctx_.geometry._tableHeight;
+    in.scale = ctx_.geometry.gameScale;
+    in.onStage = stage() != nullptr;
+    return in;
 }
 
 void CGameCtrl::PlaceStatus() {
@@ -371,8 +413,9 @@ void CGameCtrl::PlaceText(FontEngine& text, const FontEngine* alsoOf, bool keepC
         home.x += homeX - f->x();
         home.y += homeY - f->y();
         // Nor over the game's buttons, which show beside it before a start, an open store's pages,
-        // the Stand button and the level bar on the rail below it, or `alsoOf`'s lines: in a wide
-        // window their scaled sizes outgrow the room the anchors leave between them.
+        // the Stand button, a watcher's Sit buttons and the level bar on the rail below it, or
+        // `alsoOf`'s lines: in a wide window their scaled sizes outgrow the room the anchors
+        // leave between them.
         std::vector<kit::Rectangle> avoid = ShopPagesIn(*to);
         // The pages fill the table's middle from top to bottom: beside them, clear of the corners.
         std::optional<std::vector<kit::Rectangle>> sideways;
@@ -382,10 +425,17 @@ void CGameCtrl::PlaceText(FontEngine& text, const FontEngine* alsoOf, bool keepC
         };
         add(tableView->gameButtons.get());
         add(standButton.get());
+        if (const DrawTable* dt = tableView->drawTable.get()) {
+            add(dt->sit1PButton.get());
+            add(dt->sit2PButton.get());
+        }
         add(levelBar.lock().get());
         if (alsoOf)
             for (std::size_t i = 0; i < alsoOf->obj.size(); ++i) add(alsoOf->field(int(i)));
-        if (const auto move = clearMove(ctx_.geometry, home, ballsOnTable(ctx_.geometry, *console), std::move(avoid), sideways)) {
+        std::vector<Circle> round = ballsOnTable(ctx_.geometry, *console);
+        const std::vector<Circle> pockets = pocketsOnTable(ctx_.geometry, *console);
+        round.insert(round.end(), pockets.begin(), pockets.end());
+        if (const auto move = clearMove(ctx_.geometry, home, round, std::move(avoid), sideways)) {
             x += move->x;
             y += move->y;
         }
@@ -437,12 +487,13 @@ std::vector<kit::Rectangle> CGameCtrl::CornerWidgetsIn(const kit::DisplayObject&
 std::vector<kit::Rectangle> CGameCtrl::BallsIn(const kit::DisplayObject& space) const {
     const kit::DisplayObject* view = tableView ? tableView->display() : nullptr;
     if (!console || !view) return {};
-    const BallsOnTable balls = ballsOnTable(ctx_.geometry, *console);
+    const std::vector<Circle> balls = ballsOnTable(ctx_.geometry, *console);
     std::vector<kit::Rectangle> boxes;
-    boxes.reserve(balls.centres.size());
-    for (const kit::Point& c : balls.centres) {
-        const kit::Point a = space.globalToLocal(view->localToGlobal({c.x - balls.radius, c.y - balls.radius}));
-        const kit::Point b = space.globalToLocal(view->localToGlobal({c.x + balls.radius, c.y + balls.radius}));
+    boxes.reserve(balls.size());
+    for (const Circle& ball : balls) {
+        const kit::Point& c = ball.centre;
+        const kit::Point a = space.globalToLocal(view->localToGlobal({c.x - ball.radius, c.y - ball.radius}));
+        const kit::Point b = space.globalToLocal(view->localToGlobal({c.x + ball.radius, c.y + ball.radius}));
         boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
     }
     return boxes;

@@ -1,7 +1,8 @@
 // Texts and buttons over the table before a start, whole and on top of nothing they should not
 // cover: the status line ("Click 'Start' to begin game") keeps clear of the balls a finished
-// match left on the table, and a practising player's End Practice button lies inside the table
-// view, above the chat strip, at every window size and after a round trip.
+// match left on the table, a watcher's ("Click 'Sit' ...") of them, the Sit buttons and the
+// pockets, and a practising player's End Practice button lies inside the table view, above the
+// chat strip, at every window size and after a round trip.
 #include "support/ScreenshotDir.h"
 #include "table/TableContext.h"
 #include "base/Geometry.h"
@@ -20,13 +21,18 @@
 #include "proto/MessageIds.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
+#include "sim/PocketCtrl.h"
+#include "ui/CButton.h"
 #include "ui/FontEngine.h"
+#include "view/DrawTable.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace flowtest;
@@ -68,6 +74,27 @@ protected:
         const double r = Ball::BALL_RADIUS * g.VPToScreenTableWidth;
         return {c.x - r, c.y - r, 2 * r, 2 * r};
     }
+    // How far the circle at `centre` lies from the box: below its radius, the box covers it.
+    static double distance(const kit::Point& centre, const kit::Rectangle& box) {
+        const double nx = std::clamp(centre.x, box.x, box.right()), ny = std::clamp(centre.y, box.y, box.bottom());
+        return std::hypot(centre.x - nx, centre.y - ny);
+    }
+    // The balls a rest state from the server puts at the middle of the status line's rule place,
+    // each this many lines of `lineHeight` lower (negative: higher).
+    void ballsOnTheStatusLine(const std::vector<double>& linesDown, double lineHeight) {
+        const double ruleY = game()._tableInfoTextDefaultY;
+        const Geometry& geo = ctx().geometry;
+        std::int32_t next = 1;
+        for (const double down : linesDown) {
+            Ball& b = *console().ball(next++);
+            b.m_P.x = game()._tableInfoTextDefaultX / geo.VPToScreenTableWidth;
+            b.m_P.y = (ruleY + lineHeight * (0.5 + down)) / geo.VPToScreenTableHeight;
+            // Drawn where it now lies, for the pictures.
+            b.bForceDraw = true;
+        }
+        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 0, 1, ctx().tables->GetSimEndIdx(TABLE)));
+        frames();
+    }
 };
 
 // A match of one rack won by the local player: the balls stay where the last shot left them,
@@ -97,16 +124,7 @@ TEST_F(FlowTableHints, TheStatusLineKeepsClearOfTheBallsAMatchLeft) {
         // The line's place by its rule, and its height at this size, read from the line the
         // seated players saw before the start.
         const double ruleY = game()._tableInfoTextDefaultY;
-        const Geometry& geo = ctx().geometry;
-        const double lineHeight = 20 * geo.gameScale * 1.3;
-        std::int32_t next = 1;
-        for (const double down : c.linesDown) {
-            Ball& b = *console().ball(next++);
-            b.m_P.x = game()._tableInfoTextDefaultX / geo.VPToScreenTableWidth;
-            b.m_P.y = (ruleY + lineHeight * (0.5 + down)) / geo.VPToScreenTableHeight;
-        }
-        receive(proto::mSG_GAME_BALLS_RECEIVE, ballsFields(TABLE, 0, 1, ctx().tables->GetSimEndIdx(TABLE)));
-        frames();
+        ballsOnTheStatusLine(c.linesDown, 20 * ctx().geometry.gameScale * 1.3);
 
         GameOver g;
         g.p1 = {myUid(), "Me"};
@@ -124,10 +142,8 @@ TEST_F(FlowTableHints, TheStatusLineKeepsClearOfTheBallsAMatchLeft) {
             if (!Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE) || Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED))
                 continue;
             const kit::Rectangle r = ballBox(b);
-            // Boxes apart, or the ball's circle clear of the box's nearest point.
-            const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
-            const double nx = std::clamp(cx, box.x, box.right()), ny = std::clamp(cy, box.y, box.bottom());
-            EXPECT_GE(std::hypot(cx - nx, cy - ny), r.width / 2 - 0.5) << "ball " << i << " " << text(r) << " under the line " << text(box);
+            EXPECT_GE(distance({r.x + r.width / 2, r.y + r.height / 2}, box), r.width / 2 - 0.5)
+                << "ball " << i << " " << text(r) << " under the line " << text(box);
         }
         if (c.linesDown.empty()) {
             EXPECT_NEAR(box.y, viewBox().y + ruleY, 0.5) << "with nothing under it the line keeps its place";
@@ -139,6 +155,61 @@ TEST_F(FlowTableHints, TheStatusLineKeepsClearOfTheBallsAMatchLeft) {
             savePicture("table_status_clear_of_a_ball_950x700");
         }
     }
+}
+
+// A watcher at a table where a finished match left its balls: his status ("Click 'Sit' to be
+// seated at this table") makes way for balls at its place, the line below it and the line above.
+// At 950x700 the nearest line clear of them lies two below, over the Sit buttons on the rail and
+// the bottom middle pocket; the status takes the next one instead. At every size, with one seat
+// free or both, it lies clear of the Sit buttons, every pocket and every ball, inside the table
+// view.
+TEST_F(FlowTableHints, AWatchersStatusKeepsClearOfTheSitButtonsAndThePockets) {
+    for (const auto& [width, height] : {std::pair{950, 700}, {1280, 720}, {1920, 1080}, {2560, 1440}})
+        for (const bool bobSeated : {true, false}) {
+            const std::string name = std::to_string(width) + "x" + std::to_string(height) + (bobSeated ? "" : "_both_seats_free");
+            SCOPED_TRACE(name);
+            reopenAt(width, height);
+            // The watcher joins; the server's details of the table follow, as on every join.
+            joinAsSeat(-1, bobSeated ? std::optional<std::int32_t>(1) : std::nullopt);
+            Details d;
+            if (bobSeated) d.seat2 = d.host = BOB;
+            receive(proto::mSG_TABLE_DETAILS_RECEIVE, d.fields());
+            frames(2);
+            ASSERT_NE(status(), nullptr);
+            ballsOnTheStatusLine({0, 1, -1}, status()->height());
+            frames(2);
+            const kit::TextField* line = status();
+            ASSERT_NE(line, nullptr);
+            ASSERT_EQ(line->text(), "Click 'Sit' to be seated at this table");
+            const kit::Rectangle box = onStage(*line);
+            EXPECT_TRUE(inside(box, viewBox())) << text(box);
+
+            const DrawTable& dt = *tableView().drawTable;
+            int sitButtons = 0;
+            for (const CButton* sit : {dt.sit1PButton.get(), dt.sit2PButton.get()}) {
+                if (!sit->visible()) continue;
+                ++sitButtons;
+                const kit::Rectangle b = onStage(*sit);
+                EXPECT_TRUE(box.intersection(b).isEmpty()) << "the status " << text(box) << " over a Sit button " << text(b);
+            }
+            EXPECT_EQ(sitButtons, bobSeated ? 1 : 2) << "the free seats' Sit buttons";
+            const Geometry& g = ctx().geometry;
+            for (const Pocket& p : console().m_PocketCtrl->m_pocket) {
+                const kit::Point c =
+                    game().localToGlobal({p.m_pos.x * g.VPToScreenTableWidth, p.m_pos.y * g.VPToScreenTableHeight});
+                EXPECT_GE(distance(c, box), p.m_radius * g.VPToScreenTableWidth - 0.5)
+                    << "the status " << text(box) << " over the pocket at (" << c.x << ", " << c.y << ")";
+            }
+            for (std::int32_t i = 0; i < console().ball_count; ++i) {
+                const Ball& b = *console().ball(i);
+                if (!Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE) || Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED))
+                    continue;
+                const kit::Rectangle r = ballBox(b);
+                EXPECT_GE(distance({r.x + r.width / 2, r.y + r.height / 2}, box), r.width / 2 - 0.5)
+                    << "ball " << i << " " << text(r) << " under the status " << text(box);
+            }
+            if (bobSeated && (width == 950 || width == 1920)) savePicture("table_watcher_status_clear_" + name);
+        }
 }
 
 // The End Practice button of a player practising alone: inside the table view, above the chat
