@@ -54,8 +54,9 @@ std::string Road(const std::string& file) {
 }
 
 // After each walk, to the large size for a few frames and back, and the same screen walked
-// again: the drive compares the second walk with the first. (The few frames keep a notice
-// that shows for a while, "... has just clicked Start", on the screen for both walks.)
+// again: the drive compares the second walk with the first. Where a line that shows for a
+// while ("... has just clicked Start") came or went meanwhile, the two walks are of two screens
+// and the drive says so instead (the sweep's runs compare each of them on its own).
 std::string WithRoundTrips(const std::string& script, const std::string& large, const std::string& small) {
     std::istringstream in(script);
     std::string out, line;
@@ -121,7 +122,10 @@ protected:
         ExpectScreens(0, kHostScreens, size, roundTrip);
         ExpectScreens(1, kGuestScreens, size, roundTrip);
         ExpectNoFindings(size);
-        ExpectEveryPairMet(size);
+        // Under the layout sweep (tests/e2e/layout-sweep) the sweep's own walks and trips take
+        // frames, and a passing line the road times its walk by may be gone: the plain runs hold
+        // the road to its pairs.
+        if (!std::getenv("BAIZE_DRIVE_LAYOUT_SWEEP")) ExpectEveryPairMet(size);
     }
 
     template <std::size_t N>

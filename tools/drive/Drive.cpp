@@ -1258,10 +1258,14 @@ void Drive::checkLayout(const DriveAction& a) {
     std::vector<layoutcheck::Finding> findings = layoutcheck::check(walk);
     const auto first = firstWalks_.find(a.text);
     const bool again = first != firstWalks_.end();
-    if (again) {
+    // A line that shows for a while ("... has just clicked Start") came or went between the
+    // walks: what keeps clear of it moved for that, not for the resize, so the two walks are
+    // of two screens and are not compared.
+    const std::string passing = again ? layoutcheck::LayoutSweep::passingChange(first->second, walk) : "";
+    if (again && passing.empty()) {
         const auto moved = layoutcheck::compare(first->second, walk);
         findings.insert(findings.end(), moved.begin(), moved.end());
-    } else {
+    } else if (!again) {
         firstWalks_.emplace(a.text, walk);
     }
     layoutcheck::applyAllowList(findings, a.text);
@@ -1274,6 +1278,7 @@ void Drive::checkLayout(const DriveAction& a) {
         note("layout", screen + ": " + layoutcheck::describe(f));
         lines += layoutcheck::describe(f) + "\n";
     }
+    if (!passing.empty()) note("layoutTrip", screen + ": not compared with its first walk, the screen changed meanwhile (" + passing + ")");
     note("layout", at(a) + screen + (again ? " (against its first walk)" : "") + ": " + std::to_string(faults) +
                        " findings, " + std::to_string(findings.size() - faults) + " allowed, " +
                        std::to_string(walk.widgets.size()) + " widgets" + dialogs);

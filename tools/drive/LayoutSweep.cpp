@@ -69,6 +69,10 @@ std::string LayoutSweep::changedScreen(const Walk& before, const Walk& after) {
         then.erase(it);
     }
     if (!then.empty()) return "gone: " + then.begin()->second->path;
+    return passingChange(before, after);
+}
+
+std::string LayoutSweep::passingChange(const Walk& before, const Walk& after) {
     // What makes the screen by being there, in one walk and not in the other.
     const auto keys = [](const Walk& w) {
         std::set<std::string> out;

@@ -80,6 +80,9 @@ public:
     // Why two walks of one screen are not the same screen (empty when they are): a widget or
     // an opened dialog in one only, or a text changed.
     static std::string changedScreen(const Walk& before, const Walk& after);
+    // The part of that which no resize can cause: what moves by itself and makes the screen by
+    // being there (a passing line) came or went. Empty when the same such widgets show in both.
+    static std::string passingChange(const Walk& before, const Walk& after);
 
 private:
     enum class State { Idle, Settling, Away, Back };
