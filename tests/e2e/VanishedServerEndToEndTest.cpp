@@ -8,15 +8,9 @@
 // loopback is touched: the test's thread takes one (unshare), and the server and the drives it
 // starts from there share it. Without the right to (not root) or without the packet filter's
 // program (nftables) it is skipped, saying why.
+#include "kit/support/net_own_network.h"
 #include "support/DriveRunFixture.h"
 
-#include <net/if.h>
-#include <sched.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -52,18 +46,6 @@ protected:
         childprocess::Process p = childprocess::spawn({nft, script}, work / "nft.log", {}, work);
         return childprocess::waitFor(p, 30) == 0;
     }
-    // The calling thread in a network of its own with its loopback up; why not, or "".
-    static std::string OwnNetwork() {
-        if (::unshare(CLONE_NEWNET) != 0) return std::string("no network of its own: ") + std::strerror(errno);
-        const int control = ::socket(AF_INET, SOCK_DGRAM, 0);
-        ifreq lo{};
-        std::strncpy(lo.ifr_name, "lo", IFNAMSIZ - 1);
-        bool up = ::ioctl(control, SIOCGIFFLAGS, &lo) == 0;
-        lo.ifr_flags = static_cast<short>(lo.ifr_flags | IFF_UP);
-        up = up && ::ioctl(control, SIOCSIFFLAGS, &lo) == 0;
-        ::close(control);
-        return up ? "" : std::string("the loopback of its own stays down: ") + std::strerror(errno);
-    }
     // Seconds from `from` until drive `i` logs `text`, or -1 once the deadline passes first.
     double SecondsUntilDriveSays(std::size_t i, const std::string& text, Clock::time_point from, double deadline) {
         for (;;) {
@@ -82,7 +64,7 @@ TEST_F(VanishedServerEndToEnd, TheCoverShowsWithinTheStatedTimeInTheLobbyAndAtAT
     if (nft.empty()) GTEST_SKIP() << "no nft here (the nftables package)";
     std::string skip;
     std::thread own([&] {
-        skip = OwnNetwork();
+        skip = nettest::ownNetwork();
         if (!skip.empty()) return;
         ASSERT_NO_FATAL_FAILURE(StartServer("1"));
         // A kernel without the packet filter cannot silence anyone.

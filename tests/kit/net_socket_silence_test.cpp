@@ -9,11 +9,9 @@
 #include "kit/Event.h"
 #include "kit/Socket.h"
 #include "support/net_loopback.h"
+#include "support/net_own_network.h"
 
 #include <fcntl.h>
-#include <net/if.h>
-#include <sched.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,18 +67,11 @@ bool filter(const std::string& nft, const std::string& script) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The calling thread in a network of its own with its loopback up; why not, or "".
+// The calling thread in a network of its own with its loopback up and the packet filter
+// usable there; why not, or "".
 std::string ownNetwork(const std::string& nft) {
     if (nft.empty()) return "no nft here (the nftables package)";
-    if (::unshare(CLONE_NEWNET) != 0) return std::string("no network of its own: ") + std::strerror(errno);
-    const int control = ::socket(AF_INET, SOCK_DGRAM, 0);
-    ifreq lo{};
-    std::strncpy(lo.ifr_name, "lo", IFNAMSIZ - 1);
-    bool up = ::ioctl(control, SIOCGIFFLAGS, &lo) == 0;
-    lo.ifr_flags = static_cast<short>(lo.ifr_flags | IFF_UP);
-    up = up && ::ioctl(control, SIOCSIFFLAGS, &lo) == 0;
-    ::close(control);
-    if (!up) return std::string("the loopback of its own stays down: ") + std::strerror(errno);
+    if (std::string why = nettest::ownNetwork(); !why.empty()) return why;
     if (!filter(nft, "add table inet probe; delete table inet probe")) return "the packet filter refused";
     return "";
 }

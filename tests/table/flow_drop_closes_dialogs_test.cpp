@@ -25,7 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -54,16 +53,6 @@ protected:
         frames(3);
     }
 
-    // Bob's strike as the server relays it: the cue ball sent along the angle (degrees) at the
-    // power, with no aiming error.
-    void relayStrike(std::int32_t simEndIdx, float degrees, float power) {
-        const Ball& cue = *console().balls[0];
-        const float qx = static_cast<float>(cue.m_P.x), qy = static_cast<float>(cue.m_P.y);
-        const float rad = degrees * 3.14159265f / 180.0f, far = power / 100.0f * 4000.0f;
-        receive(proto::mSG_GAME_STRIKE_RECEIVE,
-                strikeFields(TABLE, simEndIdx, qx + std::cos(rad) * far, qy + std::sin(rad) * far, qx, qy, power));
-        ASSERT_EQ(console().SimStage, 1) << "the strike was not replayed";
-    }
     // Frames until this client's replay comes to rest; its rest state, reported to the server,
     // comes back relayed as Bob's.
     void restAndRelay() {

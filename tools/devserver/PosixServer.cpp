@@ -41,6 +41,16 @@ double threadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// What a newcomer waiting in the HTTP line has sent so far, looked at without taking it.
+enum class LineHeard { Nothing, Spoke, Gone };
+LineHeard heardInLine(int fd) {
+    char first = 0;
+    const ssize_t n = recv(fd, &first, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n > 0) return LineHeard::Spoke;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return LineHeard::Nothing;
+    return LineHeard::Gone;
+}
+
 bool setNonBlocking(int fd) {
     const int flags = fcntl(fd, F_GETFL, 0);
     return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
@@ -444,11 +454,10 @@ void PosixServer::Turn(int timeoutMs, const sigset_t* mask) {
         if (!fds[i].revents) continue;
         const auto w = std::find_if(httpLine_.begin(), httpLine_.end(), [&](const Waiting& v) { return v.fd == fds[i].fd; });
         if (w == httpLine_.end()) continue;
-        char first = 0;
-        const ssize_t n = recv(w->fd, &first, 1, MSG_PEEK | MSG_DONTWAIT);
-        if (n > 0) {
+        const LineHeard heard = heardInLine(w->fd);
+        if (heard == LineHeard::Spoke) {
             w->spoke = true;
-        } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+        } else if (heard == LineHeard::Gone) {
             // Gone before its turn came.
             close(w->fd);
             httpLine_.erase(w);
@@ -905,18 +914,29 @@ void PosixServer::JoinHttpLine(const Waiting& w) {
         for (const auto& [id, s] : sockets_)
             if (s.http) ++held[s.address];
         for (const Waiting& v : httpLine_) ++held[v.address];
-        auto place = httpLine_.end();
-        for (auto v = httpLine_.begin(); v != httpLine_.end(); ++v)
-            if (!v->spoke && v->turn < turn_ && (place == httpLine_.end() || held[v->address] > held[place->address])) place = v;
-        if (place == httpLine_.end()) {
-            // Nobody silent to give way (Accept takes no newcomer then): the newcomer itself.
-            ++turnedAway_[w.address];
-            close(w.fd);
-            return;
+        for (;;) {
+            auto place = httpLine_.end();
+            for (auto v = httpLine_.begin(); v != httpLine_.end(); ++v)
+                if (!v->spoke && v->turn < turn_ && (place == httpLine_.end() || held[v->address] > held[place->address]))
+                    place = v;
+            if (place == httpLine_.end()) {
+                // Nobody silent to give way (Accept takes no newcomer then): the newcomer itself.
+                ++turnedAway_[w.address];
+                close(w.fd);
+                return;
+            }
+            // Found silent when last watched, which may be a moment before its request came in
+            // this very turn: looked at again now, one that has spoken keeps its place.
+            const LineHeard heard = heardInLine(place->fd);
+            if (heard == LineHeard::Spoke) {
+                place->spoke = true;
+                continue;
+            }
+            if (heard == LineHeard::Nothing) ++turnedAway_[place->address];
+            close(place->fd);
+            httpLine_.erase(place);
+            break;
         }
-        ++turnedAway_[place->address];
-        close(place->fd);
-        httpLine_.erase(place);
     }
     httpLine_.push_back(w);
 }

@@ -27,6 +27,7 @@
 #include "table/CHelpDlg.h"
 #include "view/display3D/CRender3D.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace flowtest {
@@ -203,6 +204,15 @@ Bytes FlowFixture::strikeFields(std::int32_t table, std::int32_t simEndIdx, floa
                                 float power) {
     const RelayedStrike s{table, 0, simEndIdx, {px, py, 0}, {qx, qy, 0}, {0, 0, 0}, 0, power, 1, -1};
     return fieldsOf(s);
+}
+
+void FlowFixture::relayStrike(std::int32_t simEndIdx, float degrees, float power) {
+    const Ball& cue = *console().balls[0];
+    const float qx = static_cast<float>(cue.m_P.x), qy = static_cast<float>(cue.m_P.y);
+    const float rad = degrees * 3.14159265f / 180.0f, far = power / 100.0f * 4000.0f;
+    receive(proto::mSG_GAME_STRIKE_RECEIVE,
+            strikeFields(TABLE, simEndIdx, qx + std::cos(rad) * far, qy + std::sin(rad) * far, qx, qy, power));
+    ASSERT_EQ(console().SimStage, 1) << "the strike was not replayed";
 }
 
 Bytes FlowFixture::ballsFields(std::int32_t table, std::int32_t rulesFlag, std::int32_t turn1P,

@@ -111,6 +111,9 @@ protected:
     // spin and no aiming error, and an error factor of 1.
     static Bytes strikeFields(std::int32_t table, std::int32_t simEndIdx, float px, float py, float qx, float qy,
                               float power);
+    // Bob's strike as the server relays it and as it is received: the cue ball sent along the
+    // angle (degrees) at the power, with no aiming error. Fails the test where it is not replayed.
+    void relayStrike(std::int32_t simEndIdx, float degrees, float power);
 
     // A balls message of the table from the play controller's own balls as they are now.
     Bytes ballsFields(std::int32_t table, std::int32_t rulesFlag, std::int32_t turn1P, std::int32_t simEndIdx = 1,
