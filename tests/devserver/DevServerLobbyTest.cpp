@@ -174,6 +174,13 @@ TEST_F(DevServerLobby, QuickMatchPairsTwoSearchersAtAFreeTable) {
     for (const auto& s : ReceivedAs<proto::UserNumber>(5, proto::mSG_GAME_SEARCH_RECEIVE))
         if (s.value == 0) stopped.push_back(s.uid);
     EXPECT_EQ(stopped, (std::vector<std::string>{"1003", "1004"}));
+    // Carol's client asked too as Dave's request paired them: hers crossed the pairing and is
+    // answered by it, not ignored as a request of one who does not search.
+    Clear();
+    find(3);
+    EXPECT_TRUE(Logged("find game: already paired at table 1")) << "an honest request is not ignored";
+    EXPECT_FALSE(Logged("ignored"));
+    EXPECT_TRUE(Received(3, proto::mSG_TABLE_JOIN_RECEIVE).empty()) << "the pairing stands";
 
     // Erin searches alone now: she waits.
     Clear();

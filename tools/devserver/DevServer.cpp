@@ -1324,6 +1324,7 @@ void DevServer::OnAvatar(Conn& c, MyByteArray& m) {
 void DevServer::OnSearchStatus(Conn& c, MyByteArray& m) {
     const std::int32_t status = proto::OneNumber::Read(m).value;
     if (status != 0 && status != 1) return Log(c.id, "search status ignored: out of range");
+    c.pairedAt = -1;
     SetSearchStatus(c, status);
 }
 
@@ -1352,7 +1353,10 @@ void DevServer::SetSearchStatus(Conn& c, std::int32_t status) {
 
 void DevServer::OnFindGame(Conn& c) {
     // Only a player who says he searches, in the lobby, is paired; the client asks again every
-    // few seconds, so one who is not paired now is paired by a later request.
+    // few seconds, so one who is not paired now is paired by a later request. A request sent
+    // while another's paired them is answered by that pairing.
+    if (c.pairedAt != -1 && c.user->tableIdx == c.pairedAt)
+        return Log(c.id, "find game: already paired at table " + std::to_string(c.pairedAt));
     if (c.user->searchGameStatus != 1) return Log(c.id, "find game ignored: not searching");
     if (c.user->tableIdx != -1) return Log(c.id, "find game ignored: at a table");
     Conn* other = nullptr;
@@ -1375,6 +1379,7 @@ void DevServer::OnFindGame(Conn& c) {
     SeatAt(c, t, 1);
     SetSearchStatus(*other, 0);
     SetSearchStatus(c, 0);
+    other->pairedAt = c.pairedAt = t;
     Log(c.id, "quick match with #" + std::to_string(other->id) + " at table " + std::to_string(t));
 }
 

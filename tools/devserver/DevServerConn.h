@@ -50,4 +50,7 @@ struct DevServer::Conn {
     // A guest's key went out in the login's answer and nothing has come from this connection
     // since: the key it was made with still takes it over (GuestBook::KeyReceived).
     bool keyUnread = false;
+    // The table a quick match seated this connection at, until it searches again: a find-game
+    // request its client sent before it heard of the pairing crosses it, honestly.
+    int pairedAt = -1;
 };
