@@ -79,6 +79,17 @@ protected:
         const double nx = std::clamp(centre.x, box.x, box.right()), ny = std::clamp(centre.y, box.y, box.bottom());
         return std::hypot(centre.x - nx, centre.y - ny);
     }
+    // The status's box, on the stage, covers no ball on the table.
+    void expectClearOfBalls(const kit::Rectangle& box) const {
+        for (std::int32_t i = 0; i < console().ball_count; ++i) {
+            const Ball& b = *console().ball(i);
+            if (!Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE) || Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED))
+                continue;
+            const kit::Rectangle r = ballBox(b);
+            EXPECT_GE(distance({r.x + r.width / 2, r.y + r.height / 2}, box), r.width / 2 - 0.5)
+                << "ball " << i << " " << text(r) << " under the status " << text(box);
+        }
+    }
     // The balls a rest state from the server puts at the middle of the status line's rule place,
     // each this many lines of `lineHeight` lower (negative: higher).
     void ballsOnTheStatusLine(const std::vector<double>& linesDown, double lineHeight) {
@@ -137,14 +148,7 @@ TEST_F(FlowTableHints, TheStatusLineKeepsClearOfTheBallsAMatchLeft) {
         ASSERT_EQ(line->text(), "Click 'Start' to begin game");
         const kit::Rectangle box = onStage(*line);
         EXPECT_TRUE(inside(box, viewBox())) << text(box);
-        for (std::int32_t i = 0; i < console().ball_count; ++i) {
-            const Ball& b = *console().ball(i);
-            if (!Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE) || Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED))
-                continue;
-            const kit::Rectangle r = ballBox(b);
-            EXPECT_GE(distance({r.x + r.width / 2, r.y + r.height / 2}, box), r.width / 2 - 0.5)
-                << "ball " << i << " " << text(r) << " under the line " << text(box);
-        }
+        expectClearOfBalls(box);
         if (c.linesDown.empty()) {
             EXPECT_NEAR(box.y, viewBox().y + ruleY, 0.5) << "with nothing under it the line keeps its place";
         }
@@ -200,14 +204,7 @@ TEST_F(FlowTableHints, AWatchersStatusKeepsClearOfTheSitButtonsAndThePockets) {
                 EXPECT_GE(distance(c, box), p.m_radius * g.VPToScreenTableWidth - 0.5)
                     << "the status " << text(box) << " over the pocket at (" << c.x << ", " << c.y << ")";
             }
-            for (std::int32_t i = 0; i < console().ball_count; ++i) {
-                const Ball& b = *console().ball(i);
-                if (!Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE) || Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED))
-                    continue;
-                const kit::Rectangle r = ballBox(b);
-                EXPECT_GE(distance({r.x + r.width / 2, r.y + r.height / 2}, box), r.width / 2 - 0.5)
-                    << "ball " << i << " " << text(r) << " under the status " << text(box);
-            }
+            expectClearOfBalls(box);
             if (bobSeated && (width == 950 || width == 1920)) savePicture("table_watcher_status_clear_" + name);
         }
 }
