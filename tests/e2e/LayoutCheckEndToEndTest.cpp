@@ -53,17 +53,20 @@ std::string Road(const std::string& file) {
     return readAll(std::filesystem::path(BAIZE_LAYOUT_ROAD) / file);
 }
 
-// After each walk, to the large size for a few frames and back, and the same screen walked
-// again: the drive compares the second walk with the first. Where a line that shows for a
-// while ("... has just clicked Start") came or went meanwhile, the two walks are of two screens
-// and the drive says so instead (the sweep's runs compare each of them on its own).
+// After each walk, twice: to the large size for a few frames and back, and the same screen
+// walked again; the drive compares each walk with the one before. Where a line that shows for
+// a while ("... has just clicked Start", the lobby's clock) came or went meanwhile, those two
+// walks are of two screens and the drive says so instead: the second trip then starts from
+// the screen that stays.
+constexpr int kTrips = 2;
 std::string WithRoundTrips(const std::string& script, const std::string& large, const std::string& small) {
     std::istringstream in(script);
     std::string out, line;
     while (std::getline(in, line)) {
         out += line + "\n";
         if (line.rfind("1 layout ", 0) == 0 && line.find('#') == std::string::npos)
-            out += "1 window " + large + "\n1 wait 5\n1 window " + small + "\n" + line + "\n";
+            for (int trip = 0; trip < kTrips; ++trip)
+                out += "1 window " + large + "\n1 wait 5\n1 window " + small + "\n" + line + "\n";
     }
     return out;
 }
@@ -137,7 +140,10 @@ protected:
             const auto walked = summaries(log, ": " + screen + ": ");
             const auto again = summaries(log, ": " + screen + " (against its first walk): ");
             EXPECT_EQ(walked.size(), 1u) << names[drive] << " walked " << s.name << " once";
-            EXPECT_EQ(again.size(), roundTrip ? 1u : 0u) << names[drive] << " walked " << s.name << " after the round trip";
+            EXPECT_EQ(again.size(), roundTrip ? std::size_t(kTrips) : 0u) << names[drive] << " walked " << s.name << " after the round trips";
+            // At least one trip of each screen is compared: a passing line comes or goes once.
+            const auto aside = linesWith(log, "Drive.layoutTrip: " + screen + ": not compared");
+            EXPECT_LT(aside.size(), std::size_t(kTrips)) << names[drive] << "'s " << s.name << " was never compared:\n" << aside.front();
             if (*s.dialog && !walked.empty()) {
                 EXPECT_NE(walked[0].find(s.dialog), std::string::npos) << "the walk shows " << s.dialog << ": " << walked[0];
             }

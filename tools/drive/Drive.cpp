@@ -1260,12 +1260,15 @@ void Drive::checkLayout(const DriveAction& a) {
     const bool again = first != firstWalks_.end();
     // A line that shows for a while ("... has just clicked Start") came or went between the
     // walks: what keeps clear of it moved for that, not for the resize, so the two walks are
-    // of two screens and are not compared.
+    // of two screens and are not compared. The screen shown now is the one a later walk of the
+    // name is compared with.
     const std::string passing = again ? layoutcheck::LayoutSweep::passingChange(first->second, walk) : "";
     if (again && passing.empty()) {
         const auto moved = layoutcheck::compare(first->second, walk);
         findings.insert(findings.end(), moved.begin(), moved.end());
-    } else if (!again) {
+    } else if (again) {
+        first->second = walk;
+    } else {
         firstWalks_.emplace(a.text, walk);
     }
     layoutcheck::applyAllowList(findings, a.text);
@@ -1278,7 +1281,8 @@ void Drive::checkLayout(const DriveAction& a) {
         note("layout", screen + ": " + layoutcheck::describe(f));
         lines += layoutcheck::describe(f) + "\n";
     }
-    if (!passing.empty()) note("layoutTrip", screen + ": not compared with its first walk, the screen changed meanwhile (" + passing + ")");
+    if (!passing.empty()) note("layoutTrip", screen + ": not compared, the screen changed meanwhile (" + passing +
+                                                   "); a later walk is compared with this one");
     note("layout", at(a) + screen + (again ? " (against its first walk)" : "") + ": " + std::to_string(faults) +
                        " findings, " + std::to_string(findings.size() - faults) + " allowed, " +
                        std::to_string(walk.widgets.size()) + " widgets" + dialogs);
