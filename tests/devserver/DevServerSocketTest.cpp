@@ -1120,6 +1120,31 @@ private:
     std::thread thread_;
 };
 
+// In the server's log: the guesses at the administrator's password (from the guessers'
+// addresses, 127.0.1.x) compared after the connection that logged in as "Root" had its login
+// read and before it was let in; -1 when no such login is logged.
+int GuessesComparedWhileTheAdministratorsLoginWaited(const std::string& log) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const auto admitted = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("logged in as \"Root\"") != std::string::npos && l.find("as an administrator") != std::string::npos;
+    });
+    if (admitted == lines.end()) return -1;
+    const std::size_t hash = admitted->find('#');
+    if (hash == std::string::npos) return -1;
+    const std::string conn = admitted->substr(hash, admitted->find_first_of(" :", hash) - hash);
+    // His connection's first line after it connected: his login, read.
+    auto read = std::find_if(lines.begin(), admitted + 1, [&](const std::string& l) {
+        const std::size_t at = l.find(conn);
+        return at != std::string::npos && (l[at + conn.size()] == ':' || l[at + conn.size()] == ' ') &&
+               l.find(": connected from ") == std::string::npos;
+    });
+    return static_cast<int>(std::count_if(read, admitted, [](const std::string& l) {
+        return l.find("administrator login failed") != std::string::npos && l.find(" from 127.0.1.") != std::string::npos;
+    }));
+}
+
 // Guessers from many addresses, each opening a new connection for every guess, and a flood of
 // connections that keeps the cap full, together: the administrator's login, from an address
 // that has not failed, is compared at the next second's budget at the latest, ahead of every
@@ -1167,8 +1192,14 @@ TEST_F(DevServerSockets, TheAdministratorGetsInUnderGuessersOnFreshConnectionsAn
               << turnedAway << " times turned away at the cap; " << connections.opened() << " flood connections\n";
     ASSERT_TRUE(in) << Log(s).substr(0, 3000);
     EXPECT_EQ(turnedAway, 0) << "his login's slot went to the flood";
-    // What the second he came in still had, and the next second's budget at most.
-    EXPECT_LE(comparedMeanwhile, 2 * budget) << "guesses compared before the administrator's";
+    // What the second his login came in still had, and the next second's budget at most: the
+    // guesses the server compared from reading his login to letting him in, in its log's order.
+    // (The test's own clock also counts the time his connection took to reach the server, which
+    // a loaded machine stretches for any client.)
+    const int comparedWhileHeld = GuessesComparedWhileTheAdministratorsLoginWaited(Log(s));
+    ASSERT_GE(comparedWhileHeld, 0) << "the administrator's login is not in the log";
+    std::cout << comparedWhileHeld << " guesses compared while his login was in\n";
+    EXPECT_LE(comparedWhileHeld, 2 * budget) << "guesses compared before the administrator's";
 }
 
 // Every slot but the players' held by guessers whose logins wait for the budget: a newcomer
