@@ -60,9 +60,13 @@ int freePort() {
     return ntohs(addr.sin_port);
 }
 
-// A socket listening on `port`, or -1.
+// A socket listening on `port`, or -1. A connection of the past that left the port in its
+// closing wait does not stop it, as it does not stop the server's own listening socket; on a
+// machine busy with other tests' floods most ports have one.
 int listenOn(int port) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    const int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -248,7 +252,7 @@ TEST_F(DevServerSockets, TheHttpPortFollowsTheGamePortUnlessGiven) {
 
     // The port after the game port is taken: a free one serves, and the line says which.
     int game = 0, blocker = -1;
-    for (int attempt = 0; attempt < 20 && blocker < 0; ++attempt) {
+    for (int attempt = 0; attempt < 200 && blocker < 0; ++attempt) {
         game = freePort();
         if (game < 65535) blocker = listenOn(game + 1);
     }
