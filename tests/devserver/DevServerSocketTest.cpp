@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -250,13 +251,19 @@ TEST_F(DevServerSockets, TheHttpPortFollowsTheGamePortUnlessGiven) {
     }
     EXPECT_NE(one.http, two.http);
 
-    // The port after the game port is taken: a free one serves, and the line says which.
+    // The port after the game port is taken: a free one serves, and the line says which. The
+    // pair is sought below the kernel's range for outgoing connections, which other tests'
+    // floods fill on a busy machine.
     int game = 0, blocker = -1;
+    std::mt19937 pick(static_cast<unsigned>(getpid()));
     for (int attempt = 0; attempt < 200 && blocker < 0; ++attempt) {
-        game = freePort();
-        if (game < 65535) blocker = listenOn(game + 1);
+        game = std::uniform_int_distribution<int>(20000, 30000)(pick);
+        const int probe = listenOn(game);
+        if (probe < 0) continue;
+        close(probe);
+        blocker = listenOn(game + 1);
     }
-    ASSERT_GE(blocker, 0);
+    ASSERT_GE(blocker, 0) << "no free pair of ports from 20000 to 30001";
     const RunningServer& three = Start({"--port", std::to_string(game)});
     close(blocker);
     EXPECT_EQ(three.game, game) << Log(three);
