@@ -154,6 +154,34 @@ TEST(LayoutSweep, AScreenThatChangesDuringTheTripIsSetAsideAndSweptAgain) {
              return x;
          }},
     };
+    // Before the others: the balls, which make no screen of their own.
+    {
+        SCOPED_TRACE("the opponent placed the ball in hand");
+        Window win;
+        bool later = false;
+        const Screen screen = [&](int w, int h) {
+            later = later || w != 950;
+            Walk x = lobby(w, h, later ? 30 : 0);  // the ball is the widget that moved
+            x.world = later ? 2 : 1;
+            return x;
+        };
+        win.run(screen, 2 * kEnough);
+        EXPECT_EQ(win.count(Event::Kind::SetAside), 1);
+        EXPECT_EQ(win.sweep.faults(), 0) << "no fault of the resize";
+    }
+    {
+        SCOPED_TRACE("the balls moved and nothing else did");
+        Window win;
+        bool later = false;
+        const Screen screen = [&](int w, int h) {
+            later = later || w != 950;
+            Walk x = lobby(w, h);
+            x.world = later ? 2 : 1;
+            return x;
+        };
+        win.run(screen, 2 * kEnough);
+        EXPECT_EQ(win.sweep.tripsCompared(), 1) << "compared all the same";
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Window win;

@@ -352,6 +352,7 @@ Walk walk(kit::Stage& stage, const Rules& rules) {
     w.stageHeight = stage.stageHeight();
     w.keepClear = rules.keepClear;
     if (rules.pockets) w.pockets = rules.pockets();
+    if (rules.world) w.world = rules.world();
     Walker walker{rules, w};
     walker.visit(stage, stage, std::nullopt, true, -1, false, false, "", "");
     // In drawing order, lowest first.

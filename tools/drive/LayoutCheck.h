@@ -32,6 +32,7 @@
 // walks pair objects by a fuller key that also counts unnamed objects' places.
 #include "kit/Geom.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,6 +69,9 @@ struct Rules {
     std::function<bool(const kit::DisplayObject&)> movesByItself;
     // The pockets of the table shown, none off the table screen.
     std::function<std::vector<Pocket>()> pockets;
+    // What the game shows in its own coordinates (the balls on the table), as one number: a
+    // resize never changes it, so two walks where it differs show the game's doing.
+    std::function<std::uint64_t()> world;
     // The pairs that must stay clear; the game's unless a walk is given others.
     std::vector<KeepClear> keepClear = keptClear();
 };
@@ -104,6 +108,7 @@ struct Walk {
     std::vector<Dialog> dialogs;
     std::vector<KeepClear> keepClear;  // the rules' pairs, for the check
     std::vector<Pocket> pockets;
+    std::uint64_t world = 0;  // Rules::world at the walk
 };
 
 struct Finding {

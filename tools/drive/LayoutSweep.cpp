@@ -192,6 +192,17 @@ void LayoutSweep::compareBack(std::int64_t frame, const Walk& now) {
         if (backStill_ < kBackStillFrames && frame - backSince_ < kBackMostFrames) return;
     }
     applyAllowList(findings, "");
+    // The balls moved on the table meanwhile (a shot, the opponent's ball in hand): what moved
+    // may have followed them, the game's doing and no fault of the resize. A trip that finds
+    // nothing moved is compared all the same.
+    if (unallowed(findings) > 0 && first_.world != now.world) {
+        e.kind = Event::Kind::SetAside;
+        e.why = "the balls moved on the table";
+        ++setAside_;
+        events_.push_back(std::move(e));
+        state_ = State::Idle;
+        return;
+    }
     e.kind = Event::Kind::Compared;
     e.findings = std::move(findings);
     ++compared_;

@@ -14,7 +14,8 @@
 //  3. walks it again and compares the two walks: each widget back in its box within 2 px.
 // A screen that changed in the trip's frames for a reason of its own (a message came in, a
 // text changed, a widget came or went) is no fault of the resize: that trip is set aside and
-// counted, and the new screen is swept in its turn.
+// counted, and the new screen is swept in its turn. So is a trip that finds widgets moved while
+// the balls moved on the table (Walk::world): they may have followed the balls.
 // Findings the layout check's allow-list holds are reported as allowed and count no fault.
 #include "LayoutCheck.h"
 
