@@ -655,8 +655,8 @@ void CCommonCtrl::CloseTableDialogs() {
     dialogs_->DestroyJoinTableDlg();
     dialogs_->DestroyExitTableDlg();
     dialogs_->DestroyHelpDlg();
-    money().DestroyProposeBetDlg();
-    if (CGameCtrl* game = Program::gameCtrl.get()) game->CloseDialogs();
+    money().CloseTableDialogs();
+    if (CGameCtrl* game = Program::gameCtrl.get()) game->ShowSetupDlg(false);
 }
 
 void CCommonCtrl::LoginAnswered(bool) {

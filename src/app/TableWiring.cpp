@@ -76,7 +76,6 @@ TableWiring::TableWiring(LobbyForTable& l, MoneyArea& m, ChatArea& c) {
     };
     money.screen.tableScreenLaidOut = [&m](const TableScreenLayout& layout) { m.TableScreenLaidOut(layout); };
     money.screen.localTableSettled = [&m](int table) { m.LocalTableSettled(table); };
-    money.screen.tableDialogsClosed = [&m] { m.TableDialogsClosed(); };
     money.tableBetReported = [&m](int table, int bet, int seat) { m.UpdateBet(table, bet, seat); };
     money.tableBetReset = [&m](int table, int bet) { m.ResetBet(table, bet); };
     money.bettingAllowed = [&m](bool open) { m.BettingOpen(open); };

@@ -172,7 +172,8 @@ void MoneyArea::TableScreenFrame() {
     if (game->betDlg) game->betDlg->Process();
 }
 
-void MoneyArea::TableDialogsClosed() {
+void MoneyArea::CloseTableDialogs() {
+    DestroyProposeBetDlg();
     if (CBetCtrl* tab = betTab()) tab->DestroyBetSetDlg();
     CShop* shop = ctx_.game ? ctx_.game->shopDlg.get() : nullptr;
     if (shop && shop->bShow) shop->Show(false);

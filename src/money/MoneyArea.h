@@ -76,8 +76,9 @@ public:
     void TableScreenLaidOut(const TableScreenLayout& layout);
     // The bet panel is reset for the table joined: a watcher cannot bet.
     void LocalTableSettled(int table);
-    // The bet amount dialog goes and an open store closes.
-    void TableDialogsClosed();
+    // Every dialog of money's at the table closes: the bet offer, the bet amount dialog and an
+    // open store (the connection to the server was lost: nothing they would send reaches it).
+    void CloseTableDialogs();
 
     // ---- what the table screen tells and asks money ------------------------------------------------
     void UpdateBet(int table, int bet, int seat);

@@ -304,11 +304,6 @@ void CGameCtrl::ShowSetupDlg(bool show) {
     }
 }
 
-void CGameCtrl::CloseDialogs() {
-    ShowSetupDlg(false);
-    ctx_.money.screen.tableDialogsClosed();
-}
-
 void CGameCtrl::DestroySetupDlg() {
     if (!tableSetupDlg) return;
     tableSetupDlg->RemoveEventListeners();

@@ -156,10 +156,6 @@ public:
     void CreateSetupDlg();
     void ShowSetupDlg(bool show);
     void DestroySetupDlg();
-    // Closes every dialog of the table screen's own: the set-up panel here, and the bet amount
-    // dialog and the store, which money answers for (tableDialogsClosed). The shared controller
-    // asks for it when the connection is lost.
-    void CloseDialogs();
 
     // ---- the player-list size toggle and layout ----------------------------------------------------------
     void AddEventListeners();

@@ -33,7 +33,4 @@ struct TableScreenEvents {
     Hook<void(int)> localTableChanged;
     // That change is applied in full: the seat taken, the table's lines posted.
     Hook<void(int)> localTableSettled;
-    // The table's dialogs close at once, whatever they were asking (the connection to the
-    // server was lost): nothing they would send reaches the table any more.
-    Hook<void()> tableDialogsClosed;
 };
