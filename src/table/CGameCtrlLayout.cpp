@@ -354,10 +354,7 @@ void CGameCtrl::FollowScreen() {
     placedFor_ = placingInputs();
 }
 
-CGameCtrl::PlacingInputs CGameCtrl::placingInputs() const {
-    PlacingInputs in;
-    in.screen = version();
-    // The balls' places and flags, mixed into one number.
+std::uint64_t CGameCtrl::BallsStamp() const {
     std::uint64_t h = 1469598103934665603ULL;
     const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ULL; };
     const auto bits = [](double d) {
@@ -371,7 +368,13 @@ CGameCtrl::PlacingInputs CGameCtrl::placingInputs() const {
             mix(bits(b->m_P.x));
             mix(bits(b->m_P.y));
         }
-    in.balls = h;
+    return h;
+}
+
+CGameCtrl::PlacingInputs CGameCtrl::placingInputs() const {
+    PlacingInputs in;
+    in.screen = version();
+    in.balls = BallsStamp();
     in.storePages = storePagesStamp_;
     in.cornerWidgets = cornerWidgetsStamp_;
     in.tableWidth = ctx_.geometry._tableWidth;

@@ -1161,22 +1161,6 @@ bool fadingLabel(const kit::DisplayObject& o) {
     return false;
 }
 
-// The balls on the table in its own coordinates, with their flags (potted, in play), mixed
-// into one number.
-std::uint64_t ballsOnTable() {
-    const CGameCtrl* game = Program::gameCtrl.get();
-    const Console* console = game ? game->console.get() : nullptr;
-    std::uint64_t h = 1469598103934665603ULL;
-    const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ULL; };
-    for (std::int32_t i = 0; console && i < console->ball_count; ++i)
-        if (const Ball* b = console->ball(i)) {
-            mix(static_cast<std::uint32_t>(b->m_flags));
-            mix(static_cast<std::uint64_t>(std::llround(b->m_P.x * 16)));
-            mix(static_cast<std::uint64_t>(std::llround(b->m_P.y * 16)));
-        }
-    return h;
-}
-
 // The table's pockets where the table screen shows: the circles its balls drop through.
 std::vector<layoutcheck::Pocket> tablePockets() {
     static const char* const names[] = {"top left", "top middle", "top right", "bottom right", "bottom middle", "bottom left"};
@@ -1237,7 +1221,7 @@ layoutcheck::Rules Drive::layoutRules() const {
                dynamic_cast<const CCallShotPocket*>(&o) || isRunoutsClock(o);
     };
     rules.pockets = tablePockets;
-    rules.world = ballsOnTable;
+    rules.world = [] { return Program::gameCtrl ? Program::gameCtrl->BallsStamp() : 0; };
     return rules;
 }
 
