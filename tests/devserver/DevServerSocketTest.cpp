@@ -1218,27 +1218,46 @@ TEST_F(DevServerSockets, TheAdministratorGetsInUnderGuessersOnFreshConnectionsAn
 // connection, and his login, from an address that has not failed, goes first.
 TEST_F(DevServerSockets, SlotsFullOfHeldGuessesStillLetTheAdministratorIn) {
     constexpr int kGuessers = 4;
-    const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--max-connections", std::to_string(kGuessers),
-                                    "--admin-tries", "1000", "--admin-budget", "1"},
-                                   {"BAIZE_ADMIN_IDS=900", "BAIZE_ADMIN_PASSWORD=letmein-42"});
-    ASSERT_NE(s.game, 0) << Log(s);
-    LoopbackClient probe(s.game, kAddend, kCode, "127.0.1.1");
-    if (!probe.connected()) GTEST_SKIP() << "no second loopback address here";
-    probe.SendLogin("Guesser", "900", "xyzzy");
-    std::vector<std::unique_ptr<LoopbackClient>> guessers;
-    for (int i = 1; i < kGuessers; ++i) {
-        const std::string from = "127.0.1." + std::to_string(i + 1);
-        guessers.push_back(std::make_unique<LoopbackClient>(s.game, kAddend, kCode, from.c_str()));
-        guessers.back()->SendLogin("Guesser", "900", "xyzzy");
+    const std::string newcomer = "its slot goes to a newcomer";
+    // The budget's next second can come while the slots are being filled: the guess compared
+    // then leaves its connection silent, and the newcomer rightly takes that slot instead of a
+    // held one. Such a scene shows nothing of the held slots and is set again on a new server.
+    for (int scene = 1; scene <= 5; ++scene) {
+        const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--max-connections", std::to_string(kGuessers),
+                                        "--admin-tries", "1000", "--admin-budget", "1"},
+                                       {"BAIZE_ADMIN_IDS=900", "BAIZE_ADMIN_PASSWORD=letmein-42"});
+        ASSERT_NE(s.game, 0) << Log(s);
+        LoopbackClient probe(s.game, kAddend, kCode, "127.0.1.1");
+        if (!probe.connected()) GTEST_SKIP() << "no second loopback address here";
+        probe.SendLogin("Guesser", "900", "xyzzy");
+        std::vector<std::unique_ptr<LoopbackClient>> guessers;
+        for (int i = 1; i < kGuessers; ++i) {
+            const std::string from = "127.0.1." + std::to_string(i + 1);
+            guessers.push_back(std::make_unique<LoopbackClient>(s.game, kAddend, kCode, from.c_str()));
+            guessers.back()->SendLogin("Guesser", "900", "xyzzy");
+        }
+        // The first is compared at once; the others wait for the next seconds' budget.
+        ASSERT_TRUE(WaitForCount(s, "waits: the second's failure budget is spent", kGuessers - 1)) << Log(s);
+        probe.SendLogin("Guesser", "900", "xyzzy");
+        ASSERT_TRUE(WaitForCount(s, "waits", kGuessers)) << Log(s);
+        LoopbackClient root(s.game, kAddend, kCode);
+        EXPECT_GE(root.Login("Root", "900", "letmein-42").value_or(-1), 0) << Log(s);
+        ASSERT_TRUE(WaitForLog(s, newcomer)) << Log(s);
+        const std::string log = Log(s);
+        const std::string before = log.substr(0, log.find(newcomer));
+        const std::string taken = before.substr(before.rfind('\n') + 1);
+        if (taken.find("its administrator login compared last of " + std::to_string(kGuessers)) != std::string::npos) {
+            EXPECT_TRUE(WaitForLog(s, "logged in as \"Root\" (client test) as an administrator")) << Log(s);
+            return;
+        }
+        int refusedBefore = 0;
+        for (std::size_t at = before.find("login refused"); at != std::string::npos; at = before.find("login refused", at + 1))
+            ++refusedBefore;
+        ASSERT_TRUE(taken.find("not logged in") != std::string::npos && refusedBefore > 1)
+            << "the newcomer took another slot than the held guess compared last:\n"
+            << log;
     }
-    // The first is compared at once; the others wait for the next seconds' budget.
-    ASSERT_TRUE(WaitForCount(s, "waits: the second's failure budget is spent", kGuessers - 1)) << Log(s);
-    probe.SendLogin("Guesser", "900", "xyzzy");
-    ASSERT_TRUE(WaitForCount(s, "waits", kGuessers)) << Log(s);
-    LoopbackClient root(s.game, kAddend, kCode);
-    EXPECT_GE(root.Login("Root", "900", "letmein-42").value_or(-1), 0) << Log(s);
-    EXPECT_TRUE(WaitForLog(s, "its administrator login compared last of " + std::to_string(kGuessers))) << Log(s);
-    EXPECT_TRUE(WaitForLog(s, "logged in as \"Root\" (client test) as an administrator"));
+    FAIL() << "the budget's next second came while the slots were being filled, five times in a row";
 }
 
 // -- a flood ------------------------------------------------------------------------------------------
