@@ -38,6 +38,12 @@ public:
     // The first line of the view that ends with the newest line whole (the empty line after
     // its break may be cut).
     int EndScrollV() const;
+    // Whether the newest line shows whole: the view a new line keeps following. Judged by
+    // EndScrollV, as the thumb places the view, and not by the last line the field can scroll
+    // to, which counts the empty line after the last break: lines that filled the box with that
+    // line cut stood at the end for the thumb and not for the next line, and the history stayed
+    // where it was while lines went on under its edge.
+    bool AtEnd() const { return scrollV() >= EndScrollV(); }
     // Moves a thumb to where ScrollToThumb reads the present scroll position.
     void PlaceThumb(kit::Sprite& thumb) const;
     void SetOverlay(bool b);

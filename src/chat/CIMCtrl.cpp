@@ -228,7 +228,7 @@ void CIMCtrl::Message(int slot, const std::string& text, const std::string& colo
 
 bool CIMCtrl::MostRecentText(int slot) const {
     const CIMObj* w = Window(slot);
-    return w && w->chatEdit->scrollV() == w->chatEdit->maxScrollV();
+    return w && w->chatEdit->AtEnd();
 }
 
 void CIMCtrl::ClearIMText(int slot) {

@@ -218,7 +218,7 @@ void CIMObj::Relayout(int w, int h) {
         stopDrag();
         LobbyChatScrollBar_spr->stopDrag();
         bDrag = false;
-        const bool atEnd = chatEdit->scrollV() == chatEdit->maxScrollV();
+        const bool atEnd = chatEdit->AtEnd();
         const int scrolled = chatEdit->scrollV();
         Lay(w, h);
         chatEdit->setScrollV(atEnd ? chatEdit->maxScrollV() : std::min(scrolled, chatEdit->maxScrollV()));

@@ -106,7 +106,7 @@ void CMessageCtrl::Message(const std::optional<std::string>& text, const std::st
     showDelay = 180;
     setAlpha(1);
     CChatEdit* field = history();
-    const bool atEnd = field && field->scrollV() == field->maxScrollV();
+    const bool atEnd = field && field->AtEnd();
     const bool dropping = lines_.size() >= MAX_LINES;
     if (dropping) DropOldest(field, atEnd);
     const int before = field ? field->length() : 0;

@@ -331,6 +331,32 @@ TEST_F(Chat, TheLayoutCheckCountsTheHistorysWrittenLinesOnly) {
     EXPECT_TRUE(historyCut());
 }
 
+// Lines that fill the box, the empty line after the last break cut by its edge, are the
+// history's end: the next line, whoever writes it, scrolls the view so that it shows whole.
+// (The end was judged with that empty line counted, so the history stayed at its first line
+// while the lines went on under the edge.)
+TEST_F(Chat, AHistoryFilledToItsEdgeFollowsTheNextLines) {
+    startLobby();
+    receive(proto::mSG_USER_LOGIN, user("talker", "Talker"));
+    messages().Clear();
+    for (int i = 0; i < 3; ++i) messages().Message("line " + std::to_string(i), "000000");
+    const double line = history().getLineMetrics(0).height;
+    for (const double spare : {line / 2, 1.0, line - 1}) {
+        SCOPED_TRACE(testing::Message() << "the empty line " << spare << " px inside the box");
+        messages().Clear();
+        for (int i = 0; i < 3; ++i) messages().Message("line " + std::to_string(i), "000000");
+        history().setHeight(3 * line + 4 + spare);
+        step(6);  // the history's 20 ms steps read the thumb
+        ASSERT_EQ(history().scrollV(), 1) << "three lines fit";
+        for (int i = 0; i < 3; ++i) roomLine("talker", "more " + std::to_string(i));
+        step(6);
+        const int newest = history().numLines() - 2;
+        double bottom = 2;
+        for (int l = history().scrollV() - 1; l <= newest; ++l) bottom += history().getLineMetrics(l).height;
+        EXPECT_LE(bottom, history().height() - 2 + 1e-9) << "the newest line is under the edge at line " << history().scrollV();
+    }
+}
+
 TEST_F(Chat, AThumbThatFillsItsTrackLeavesTheFirstLine) {
     startLobby();
     messages().Clear();
@@ -437,6 +463,39 @@ TEST_F(Chat, DoubleClickingAPlayerOpensAConversationThatSendsToHim) {
     imFrom(myUid(), "psst", "f1", "336699");
     EXPECT_NE(window.chatEdit->text().find("Me says:\n - psst\n"), std::string::npos) << window.chatEdit->text();
     EXPECT_EQ(im().alertsPlayed, alerts);
+}
+
+// A conversation's lines that fill its box, the empty line after the last break cut: a press
+// on the thumb, which then fills its track, shows them from the first line, and that is the
+// end the next line follows.
+TEST_F(Chat, AConversationFilledToItsEdgeFollowsTheNextLineAfterAPressOnItsThumb) {
+    startLobby();
+    friends(1);
+    settle();
+    doubleClickPlayer("f1");
+    ASSERT_EQ(im().GetIdx("f1"), 0);
+    CIMObj& window = *im().Window(0);
+    CChatEdit& field = *window.chatEdit;
+    for (int i = 0; i < 40 && !(field.EndScrollV() == 1 && field.maxScrollV() == 2); ++i)
+        imFrom("f1", "line " + std::to_string(i));
+    ASSERT_TRUE(field.EndScrollV() == 1 && field.maxScrollV() == 2) << "the written lines fill the box";
+
+    const kit::Sprite& thumb = *window.LobbyChatScrollBar_spr;
+    ASSERT_TRUE(thumb.visible());
+    const kit::Point grip = thumb.localToGlobal(kit::Point{thumb.width() / 2, thumb.height() / 2});
+    backend().move(grip.x, grip.y);
+    backend().press();
+    step(3);
+    backend().release();
+    step(3);
+    ASSERT_EQ(field.scrollV(), 1) << "a thumb filling its track shows from the first line";
+
+    imFrom("f1", "the next line");
+    const int newest = field.numLines() - 2;
+    ASSERT_EQ(field.getLineText(newest), " - the next line\n");
+    double bottom = 2;
+    for (int l = field.scrollV() - 1; l <= newest; ++l) bottom += field.getLineMetrics(l).height;
+    EXPECT_LE(bottom, field.height() - 2 + 1e-9) << "the newest line is under the edge at line " << field.scrollV();
 }
 
 TEST_F(Chat, AnIncomingMessageOpensAHiddenWindowAndBlinksItsButton) {
