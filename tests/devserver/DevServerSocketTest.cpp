@@ -2138,27 +2138,35 @@ TEST_F(DevServerSockets, AConnectionFloodKeepsNoPlayerOut) {
     ASSERT_NE(s.game, 0) << Log(s);
     std::atomic<bool> flooding{true};
     std::atomic<int> opened{0};
+    // The flood holds its connections until the server ends them (it sends nothing, so anything
+    // the server does on one is its end), and opens new ones as they go: the cap stays full of
+    // silent connections whatever the speed of this machine. (Had the flood closed its own
+    // oldest connections, a loaded server could take them as they closed and never be full.)
+    constexpr std::size_t kHeld = 160;  // the cap and a backlog; never so many that this process runs out
     std::thread flood([&] {
-        std::deque<int> fds;
+        std::vector<pollfd> fds;
         while (flooding) {
-            sockaddr_in addr{};
-            addr.sin_family = AF_INET;
-            addr.sin_port = htons(static_cast<std::uint16_t>(s.game));
-            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            const int fd = socket(AF_INET, SOCK_STREAM, 0);
-            if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-                close(fd);
-                continue;
+            if (fds.size() < kHeld) {
+                sockaddr_in addr{};
+                addr.sin_family = AF_INET;
+                addr.sin_port = htons(static_cast<std::uint16_t>(s.game));
+                addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                const int fd = socket(AF_INET, SOCK_STREAM, 0);
+                if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+                    close(fd);
+                    continue;
+                }
+                fds.push_back(pollfd{fd, POLLIN | POLLRDHUP, 0});
+                ++opened;
             }
-            fds.push_back(fd);
-            ++opened;
-            // More than the server's cap, and never so many that this process runs out.
-            if (fds.size() > 100) {
-                close(fds.front());
-                fds.pop_front();
-            }
+            if (poll(fds.data(), fds.size(), fds.size() < kHeld ? 0 : 20) <= 0) continue;
+            std::erase_if(fds, [](const pollfd& p) {
+                if (p.revents == 0) return false;
+                close(p.fd);
+                return true;
+            });
         }
-        for (int fd : fds) close(fd);
+        for (const pollfd& p : fds) close(p.fd);
     });
     ASSERT_TRUE(WaitForLog(s, "#64: connected")) << "the cap is full";
     int admitted = 0;
@@ -2171,9 +2179,8 @@ TEST_F(DevServerSockets, AConnectionFloodKeepsNoPlayerOut) {
     flooding = false;
     flood.join();
     EXPECT_EQ(admitted, 10) << floodOpened << " flood connections\n" << Log(s).substr(0, 3000);
-    // The first player at least came to a full cap (how many more did depends on how fast the
-    // flood's connections get through the port's queue on this machine).
-    EXPECT_TRUE(WaitForLog(s, "its slot goes to a newcomer (64 connections open)"));
+    // The players came to a full cap: their slots came from the flood's.
+    EXPECT_TRUE(WaitForLog(s, "its slot goes to a newcomer (64 connections open)")) << floodOpened << " flood connections";
 }
 
 // The caps a server under a descriptor limit announced at start: game and HTTP connections,
