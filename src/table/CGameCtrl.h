@@ -176,8 +176,9 @@ public:
     // placed from their own places again, clear of what shows now, once anything they are
     // placed from has changed since they were last placed here.
     void FollowScreen();
-    // The balls' places on the table and their flags, mixed into one number: it changes when a
-    // ball moves, drops or comes back, and never with the window's size.
+    // The balls' places on the table and their flags as one number (the hash a rest state is
+    // compared by): it changes when a ball moves, drops or comes back, and never with the
+    // window's size.
     std::uint64_t BallsStamp() const;
     // Where the open store's pages rest (each one's name, picture, arrows and button), in this
     // screen's coordinates; none once it has closed. The store says so as it opens, closes,

@@ -8,6 +8,7 @@
 #include "comms/Users.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
+#include "sim/HeadlessTable.h"
 #include "sim/PocketCtrl.h"
 #include "table/CGameButtons.h"
 #include "ui/CButton.h"
@@ -25,7 +26,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -354,22 +354,7 @@ void CGameCtrl::FollowScreen() {
     placedFor_ = placingInputs();
 }
 
-std::uint64_t CGameCtrl::BallsStamp() const {
-    std::uint64_t h = 1469598103934665603ULL;
-    const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ULL; };
-    const auto bits = [](double d) {
-        std::uint64_t u;
-        std::memcpy(&u, &d, sizeof u);
-        return u;
-    };
-    for (std::int32_t i = 0; console && i < console->ball_count; ++i)
-        if (const Ball* b = console->ball(i)) {
-            mix(static_cast<std::uint32_t>(b->m_flags));
-            mix(bits(b->m_P.x));
-            mix(bits(b->m_P.y));
-        }
-    return h;
-}
+std::uint64_t CGameCtrl::BallsStamp() const { return console ? HeadlessTable::RestHash(*console) : 0; }
 
 CGameCtrl::PlacingInputs CGameCtrl::placingInputs() const {
     PlacingInputs in;
