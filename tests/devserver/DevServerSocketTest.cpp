@@ -106,6 +106,13 @@ std::string AnswerTo(int port, const std::string& request) {
     return response;
 }
 
+// How many times `text` holds `part`.
+int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 struct RunningServer {
     childprocess::Process process;
     fs::path log;
@@ -167,12 +174,7 @@ protected:
         return false;
     }
     // How many times the server's log holds `part`, and a wait until it holds it `n` times.
-    int CountInLog(const RunningServer& s, const std::string& part) const {
-        const std::string all = Log(s);
-        int n = 0;
-        for (std::size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + 1)) ++n;
-        return n;
-    }
+    int CountInLog(const RunningServer& s, const std::string& part) const { return occurrences(Log(s), part); }
     bool WaitForCount(const RunningServer& s, const std::string& part, int n, int seconds = 60) const {
         const auto until = Clock::now() + std::chrono::seconds(seconds);
         while (CountInLog(s, part) < n && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -1250,10 +1252,7 @@ TEST_F(DevServerSockets, SlotsFullOfHeldGuessesStillLetTheAdministratorIn) {
             EXPECT_TRUE(WaitForLog(s, "logged in as \"Root\" (client test) as an administrator")) << Log(s);
             return;
         }
-        int refusedBefore = 0;
-        for (std::size_t at = before.find("login refused"); at != std::string::npos; at = before.find("login refused", at + 1))
-            ++refusedBefore;
-        ASSERT_TRUE(taken.find("not logged in") != std::string::npos && refusedBefore > 1)
+        ASSERT_TRUE(taken.find("not logged in") != std::string::npos && occurrences(before, "login refused") > 1)
             << "the newcomer took another slot than the held guess compared last:\n"
             << log;
     }

@@ -154,33 +154,28 @@ TEST(LayoutSweep, AScreenThatChangesDuringTheTripIsSetAsideAndSweptAgain) {
              return x;
          }},
     };
-    // Before the others: the balls, which make no screen of their own.
-    {
-        SCOPED_TRACE("the opponent placed the ball in hand");
+    // Before the others: the balls, which make no screen of their own. Widgets that moved with
+    // them set the trip aside; a trip where nothing moved is compared all the same.
+    struct BallsCase {
+        const char* what;
+        double moved;  // the ball is the widget that moved
+        int setAside, compared;
+    };
+    for (const BallsCase c : {BallsCase{"the opponent placed the ball in hand", 30, 1, 0},
+                              BallsCase{"the balls moved and nothing else did", 0, 0, 1}}) {
+        SCOPED_TRACE(c.what);
         Window win;
         bool later = false;
         const Screen screen = [&](int w, int h) {
             later = later || w != 950;
-            Walk x = lobby(w, h, later ? 30 : 0);  // the ball is the widget that moved
+            Walk x = lobby(w, h, later ? c.moved : 0);
             x.world = later ? 2 : 1;
             return x;
         };
         win.run(screen, 2 * kEnough);
-        EXPECT_EQ(win.count(Event::Kind::SetAside), 1);
+        EXPECT_EQ(win.count(Event::Kind::SetAside), c.setAside);
+        EXPECT_EQ(win.sweep.tripsCompared(), c.compared);
         EXPECT_EQ(win.sweep.faults(), 0) << "no fault of the resize";
-    }
-    {
-        SCOPED_TRACE("the balls moved and nothing else did");
-        Window win;
-        bool later = false;
-        const Screen screen = [&](int w, int h) {
-            later = later || w != 950;
-            Walk x = lobby(w, h);
-            x.world = later ? 2 : 1;
-            return x;
-        };
-        win.run(screen, 2 * kEnough);
-        EXPECT_EQ(win.sweep.tripsCompared(), 1) << "compared all the same";
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
