@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using K = DriveAction::Kind;
@@ -381,7 +383,8 @@ TEST(DriveScript, BadLinesAreRefusedWithTheirNumberAndNoActionIsKept) {
 }
 
 TEST(DriveScript, LoadReadsAFileAndReportsOneThatCannotBeRead) {
-    std::string path = ::testing::TempDir() + "drive_script_load.txt";
+    // This process's own file: copies of the program side by side each load their own.
+    std::string path = ::testing::TempDir() + "drive_script_load-" + std::to_string(::getpid()) + ".txt";
     {
         std::ofstream out(path);
         out << "1 click 2 3\n2 png out.png";  // the last line has no line end

@@ -10,7 +10,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
+
+// A file of this process's own: copies of the program side by side write and read their own.
+std::filesystem::path scratchFile(const std::string& name) {
+    return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".txt");
+}
 
 TEST(FrameTimes, MedianAndNearestRank95thPercentile) {
     struct Case {
@@ -81,7 +88,7 @@ TEST(FrameTimes, TheFileHoldsEveryFrameInOrderAndAnUnwritablePathIsReported) {
     t.add({8, 10, 2.25, true, FrameScene::Rolling});
     t.add({9, 0.001, 0, false, FrameScene::Away});
     t.add({10, 0.5, 0.25, true, FrameScene::StillPointer});
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "baize_frame_times_test.txt";
+    const std::filesystem::path file = scratchFile("baize_frame_times_test");
     ASSERT_TRUE(t.write(file.string()));
     std::ifstream in(file);
     std::stringstream text;
@@ -109,7 +116,7 @@ TEST(FrameTimes, RestWithNothingAnimatingIsItsOwnScene) {
     EXPECT_EQ(t.summaryLine(FrameScene::StillQuiet),
               "balls at rest, nothing animating: 4 frames, median 0.50 ms, 95th percentile 1.50 ms, worst 1.50 ms, "
               "1 presented (25 %), present median 0.50 ms");
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "baize_frame_times_quiet_test.txt";
+    const std::filesystem::path file = scratchFile("baize_frame_times_quiet_test");
     ASSERT_TRUE(t.write(file.string()));
     std::ifstream in(file);
     std::string header, first, second;

@@ -240,9 +240,13 @@ std::filesystem::path freshTestFolder(const std::filesystem::path& base, const s
     // `base`, so the sweep of a passed test leaves no empty parent behind.
     std::string name = testName;
     std::replace(name.begin(), name.end(), '/', '_');
-    const std::filesystem::path dir = base / (name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // A name no other run can hold: copies of one program side by side (or a later run whose
+    // process number repeats one of a kept, failed run) never share a folder or empty another's.
+    std::filesystem::create_directories(base);
+    std::string pattern = (base / (name + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::filesystem::filesystem_error("no fresh test folder", base, std::error_code(errno, std::generic_category()));
+    const std::filesystem::path dir = pattern;
     foldersMade().push_back(dir);
     return dir;
 }

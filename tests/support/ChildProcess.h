@@ -100,8 +100,9 @@ std::optional<std::chrono::steady_clock::time_point> driveGiveUpAt();
 std::optional<std::chrono::steady_clock::time_point> driveGiveUpAt(const char* handed, const char* testTimeout,
                                                                      std::chrono::steady_clock::time_point programStart);
 
-// An empty folder under `base` for the running test of this process, so copies of a test
-// program may run side by side. The tests' library removes it once its test has passed, and
+// A new, empty folder under `base` for the running test of this process, named after the test
+// and unique to this call (`base` itself may be shared), so copies of a test program may run
+// side by side in one build folder. The tests' library removes it once its test has passed, and
 // keeps it, with the programs' logs, when the test fails (StopJudged.cpp).
 std::filesystem::path freshTestFolder(const std::filesystem::path& base, const std::string& testName);
 // The folders freshTestFolder made since the last call, handed over once.

@@ -1,0 +1,48 @@
+# Every CTest entry of a build carries a TIMEOUT of its own: without one, ctest lets a test that
+# hangs on a loaded machine run for as long as it likes (in one whole-suite run a unit program
+# with none took forty minutes), and nothing says which entry forgot. Reads the build's own list
+# of entries and names each one that has none.
+#
+#   cmake -DCTEST=path/to/ctest -DBUILD=build-folder -P check-test-entries.cmake
+cmake_minimum_required(VERSION 3.19) # string(JSON)
+
+if(NOT CTEST OR NOT BUILD)
+  message(FATAL_ERROR "usage: cmake -DCTEST=ctest -DBUILD=build-folder -P check-test-entries.cmake")
+endif()
+execute_process(COMMAND ${CTEST} --test-dir ${BUILD} --show-only=json-v1
+                RESULT_VARIABLE status OUTPUT_VARIABLE listed ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ctest --show-only=json-v1 failed (${status}):\n${errors}")
+endif()
+string(JSON count LENGTH "${listed}" tests)
+if(count EQUAL 0)
+  message(FATAL_ERROR "the build lists no test entry")
+endif()
+set(without)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON name GET "${listed}" tests ${i} name)
+  set(limit "")
+  string(JSON props ERROR_VARIABLE none GET "${listed}" tests ${i} properties)
+  if(NOT none)
+    string(JSON nprops LENGTH "${props}")
+    if(nprops GREATER 0)
+      math(EXPR plast "${nprops} - 1")
+      foreach(j RANGE ${plast})
+        string(JSON prop GET "${props}" ${j} name)
+        if(prop STREQUAL "TIMEOUT")
+          string(JSON limit GET "${props}" ${j} value)
+        endif()
+      endforeach()
+    endif()
+  endif()
+  if(limit STREQUAL "" OR limit LESS_EQUAL 0)
+    list(APPEND without ${name})
+  endif()
+endforeach()
+list(LENGTH without missing)
+if(missing GREATER 0)
+  list(JOIN without "\n  " named)
+  message(FATAL_ERROR "${missing} of ${count} test entries have no TIMEOUT of their own:\n  ${named}")
+endif()
+message(STATUS "each of the ${count} test entries has a TIMEOUT of its own")
