@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -105,6 +106,19 @@ TEST(TestFolder, AParameterisedTestsFolderLiesDirectlyUnderTheBase) {
     EXPECT_EQ(dir.parent_path(), base);
     EXPECT_TRUE(std::filesystem::is_directory(dir));
     EXPECT_FALSE(std::filesystem::exists(base / "TheLeaversList")) << "an empty parent the sweep would leave";
+}
+
+// Copies of a program side by side share the base, and a later run may repeat an earlier one's
+// process number: each call gets a new folder, and what another run left stays untouched.
+TEST(TestFolder, EachCallGetsANewFolderAndLeavesAnothersAlone) {
+    const std::filesystem::path base = BAIZE_E2E_WORK_DIR;
+    const std::filesystem::path first = childprocess::freshTestFolder(base, "SideBySide");
+    std::ofstream(first / "server.log") << "a kept run's log";
+    const std::filesystem::path second = childprocess::freshTestFolder(base, "SideBySide");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second.parent_path(), base);
+    EXPECT_TRUE(std::filesystem::is_empty(second));
+    EXPECT_EQ(childprocess::readAll(first / "server.log"), "a kept run's log");
 }
 
 } // namespace
