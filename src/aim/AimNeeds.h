@@ -11,4 +11,8 @@ struct AimNeeds {
     // -- the table screen ------------------------------------------------------------------------
     // The local player's strike has gone to the server: the shot clock stops.
     Hook<void()> strikeDispatched;
+    // The local player's shot clock has run out on this turn: his time-up is on its way, the
+    // server passes the turn on it, and a strike sent now would reach it from a seat no longer
+    // on turn. Nobody registered: it has not.
+    Hook<bool()> shotClockRanOut;
 };

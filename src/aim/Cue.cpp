@@ -2,6 +2,7 @@
 #include "aim/Cue.h"
 
 #include "aim/AimContext.h"
+#include "aim/AimNeeds.h"
 #include "aim/AimWidgets.h"
 #include "base/DisplayOptions.h"
 #include "base/Geometry.h"
@@ -362,6 +363,9 @@ void Cue::ResetClick() {
 
 void Cue::SendServerCue() {
     if (ctx.view.local.tableIdx == -1 || usersAtMyTable(ctx) <= 1) return;
+    // Once the shot clock has run out the turn is the server's to pass: an aim sent now would
+    // reach it from a seat no longer on turn.
+    if (ctx.needs.shotClockRanOut()) return;
     const AimWidgets* view = ctx.widgets();
     cueTipX = select == 1 && view && view->drawMiniCam ? view->drawMiniCam->m_cuetip.x : 0;
     const User* me = userAt(ctx, 0);

@@ -55,6 +55,8 @@ int localTable(const AimContext& ctx) {
 DrawMiniCam::DrawMiniCam(AimContext& context) : ctx(context) {
     _layer = kit::Sprite::create();
     minicam_spr = kit::Sprite::create();
+    // Named for scripts that press the close-up by its path.
+    minicam_spr->setName("closeUp");
     minicambg_bmp = AssetPicture("DrawMiniCam", "img/minicambg.jpg");
     minicambgOrig_bmp = AssetPicture("DrawMiniCam", "img/minicambg.jpg");
     minicamball_bmp = AssetPicture("DrawMiniCam", "img/minicam_cueball.png");
@@ -434,6 +436,14 @@ void DrawMiniCam::StrikeBall() {
     AimWidgets* view = ctx.widgets();
     Cue* cue = view ? view->cue.get() : nullptr;
     if (!cue || cue->select < 1) return;
+    // The press may come after the turn has gone or the shot clock has run out (the release
+    // of a press begun in time, the frames before the server's time-up comes back): the
+    // server has passed or is passing the turn, so the shot stays set and nothing is sent.
+    if (!ctx.onTurn() || ctx.needs.shotClockRanOut()) {
+        KIT_TRACE("DrawMiniCam", "StrikeBall",
+                  ctx.onTurn() ? "no strike: the shot clock has run out" : "no strike: not the player's turn");
+        return;
+    }
     cue->select = 3;
     if (view->drawTable) view->drawTable->BallInHandOff();
     const int b = cue->ball_select;

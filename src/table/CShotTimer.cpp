@@ -5,6 +5,7 @@
 #include "comms/Outbox.h"
 #include "table/CTableCtrl.h"
 #include "kit/Assets.h"
+#include "kit/Trace.h"
 #include "table/TableContext.h"
 
 #include <cmath>
@@ -66,11 +67,13 @@ void CShotTimer::drawBox() {
 void CShotTimer::showCount() { timer_tf->setText(std::to_string(shotTime)); }
 
 void CShotTimer::Reset() {
+    ranOut_ = false;
     shotTime = SHOT_TIME;
     showCount();
 }
 
 void CShotTimer::Start() {
+    ranOut_ = false;
     timer_seconds->addEventListener(kit::TimerEvent::TIMER, this, &CShotTimer::OnSecondTick);
     timer_seconds->start();
     setVisible(true);
@@ -89,10 +92,13 @@ void CShotTimer::OnSecondTick(kit::TimerEvent&) {
         --shotTime;
     } else {
         Stop();
+        ranOut_ = true;
         const int table = ctx_.local.tableIdx;
         if (table != -1 && ctx_.tables && ctx_.outbox() &&
-            (ctx_.tables->MyTurn() || ctx_.tables->MyTurnPractice()))
+            (ctx_.tables->MyTurn() || ctx_.tables->MyTurnPractice())) {
             ctx_.outbox()->SendServerTimeUp(table);
+            KIT_TRACE("CShotTimer", "OnSecondTick", "the shot clock ran out at table " + std::to_string(table) + "; time up sent");
+        }
     }
     showCount();
 }

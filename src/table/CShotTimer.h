@@ -43,11 +43,15 @@ public:
     void Reset();  // the count back to SHOT_TIME
     void Start();  // runs from the current count and shows the clock
     void Stop();   // freezes the count; stays visible
+    // The tick that found 0 stopped the clock, and no Reset or Start since: on the shooter's
+    // client its time-up has left, so no strike of this turn may follow it.
+    bool RanOut() const { return ranOut_; }
     void OnSecondTick(kit::TimerEvent& e);
     // Redraws the box and re-lays the count for the current table scale.
     void ReSize();
 
 private:
+    bool ranOut_ = false;
     void drawBox();
     void showCount();
 };

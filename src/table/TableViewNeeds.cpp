@@ -55,6 +55,7 @@ TableViewContexts::TableViewContexts(TableContext& table)
     viewNeeds.keepRulesOn = [&v](int type) { v.EnsureRulesGameType(type); };
     TableAimNeeds& a = aimAnswers;
     aimNeeds.strikeDispatched = [&a] { a.StrikeSent(); };
+    aimNeeds.shotClockRanOut = [&a] { return a.ShotClockRanOut(); };
 }
 
 // -- TableViewNeeds ------------------------------------------------------------------------------
@@ -128,6 +129,7 @@ void TableViewNeeds::OnChatPressed(kit::Stage* stage) { ctx_.chat.chatButtonPres
 void TableAimNeeds::StrikeSent() {
     if (ctx_.game && ctx_.game->shotTimer) ctx_.game->shotTimer->Stop();
 }
+bool TableAimNeeds::ShotClockRanOut() const { return ctx_.game && ctx_.game->shotTimer && ctx_.game->shotTimer->RanOut(); }
 
 // -- the table view's hooks the table layer and the boards reach the aiming through -------------
 

@@ -41,6 +41,7 @@ class TableAimNeeds {
 public:
     explicit TableAimNeeds(TableContext& table) : ctx_(table) {}
     void StrikeSent();
+    bool ShotClockRanOut() const;
 
 private:
     TableContext& ctx_;

@@ -324,11 +324,12 @@ TEST_F(DevServerAbuse, TheClockStandsWhileTheBallsRollAndRestartsOnTheirRest) {
     Advance(1);
     EXPECT_EQ(TimeUps(other), 1u);
     // The breaker's scratch gave the other seat the shot the server called time on; his own
-    // late time-up of it is not that shot's second.
+    // late time-up of it is not that shot's second, and it crossed the server's: no fault.
     Clear();
     Send(other, TableOnly(proto::mSG_GAME_TIME_UP_SEND, kAbuseTable));
     EXPECT_EQ(TimeUps(breaker), 0u);
-    EXPECT_TRUE(Logged("time up ignored: not the sender's turn"));
+    EXPECT_TRUE(Logged("time up at table 3 from seat " + std::to_string(other - 1) + " crossed the server's time-up"));
+    EXPECT_FALSE(Logged("ignored"));
     EXPECT_EQ(server->table(kAbuseTable).turn1P, breaker == 1);
 }
 

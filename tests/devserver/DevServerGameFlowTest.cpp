@@ -4,6 +4,7 @@
 #include "DevServerFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -237,6 +238,113 @@ TEST_F(DevServerGameFlow, TimeUpReachesEveryoneAtTheTableAndPassesTheTurn) {
     Clear();
     Send(breaker, Strike(UidOf(breaker), kTable, 0));
     EXPECT_EQ(Count(other, proto::mSG_GAME_STRIKE_RECEIVE), 0u) << "the turn passed";
+}
+
+// -- a message that crossed the server's time-up -------------------------------------------------
+//
+// The server's own clock called time on a silent shooter; his client, not yet reached by that
+// time-up, sent a turn-bound message of the turn it passed. The server plays nothing of it and
+// does not take it for a fault: no refusal line, no disagreement. What the time-up began goes
+// on: the turn stays passed, the new shooter's strike is relayed.
+
+namespace {
+
+constexpr std::int64_t kClockMs = 80000;
+
+class DevServerClockCrossing : public DevServerGameFlow {
+protected:
+    void SetUp() override {
+        DevServer::Options o = options();
+        o.shotClockMs = kClockMs;
+        o.now = [this] { return now; };
+        server = std::make_unique<DevServer>(o, sendFn(), logFn());
+    }
+    void Advance(std::int64_t ms) {
+        now += ms;
+        server->Tick();
+    }
+    // The server's clock runs out on the seat to play; his conn comes back.
+    int ServerCallsTime() {
+        const int shooter = server->table(kTable).turn1P ? 1 : 2;
+        Advance(kClockMs);
+        EXPECT_TRUE(Logged("called by the server")) << "the server's clock did not run out";
+        EXPECT_EQ(server->table(kTable).turn1P, shooter == 2) << "the server's time-up did not pass the turn";
+        Clear();
+        return shooter;
+    }
+    bool LoggedFault() const { return Logged("ignored") || Logged("disagrees"); }
+    std::string LogText() const {
+        std::string all;
+        for (const auto& l : log) all += l + "\n";
+        return all;
+    }
+    std::int64_t now = 1000;
+};
+
+struct CrossingCase {
+    const char* what;
+    std::int32_t relayedId;  // what the table would have heard of it
+    std::function<MyByteArray(int conn)> message;
+};
+
+} // namespace
+
+TEST_F(DevServerClockCrossing, AMessageOfTheTurnTheServersClockPassedIsACrossingNotAFault) {
+    const CrossingCase cases[] = {
+        {"strike", proto::mSG_GAME_STRIKE_RECEIVE,
+         [this](int conn) { return Strike(UidOf(conn), kTable, 0); }},
+        {"time up", proto::mSG_GAME_TIME_UP_RECEIVE,
+         [](int) { return TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable); }},
+        {"cue", proto::mSG_GAME_CUE_RECEIVE,
+         [](int) { return Msg(proto::mSG_GAME_CUE_SEND, proto::CueAim{kTable, 30.0, 50.0, 0.0, 0, 0}); }},
+    };
+    for (const CrossingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        StartGame();
+        const int late = ServerCallsTime(), onTurn = 3 - late;
+        const bool turn1P = server->table(kTable).turn1P;
+
+        Send(late, c.message(late));
+        for (int conn : {1, 2, 3}) EXPECT_EQ(Count(conn, c.relayedId), 0u) << "conn " << conn << " heard it";
+        EXPECT_FALSE(LoggedFault()) << LogText();
+        EXPECT_TRUE(Logged(std::string(c.what) + " at table 5 from seat " + std::to_string(SeatOf(late)) +
+                           " crossed the server's time-up"))
+            << LogText();
+        EXPECT_EQ(server->table(kTable).turn1P, turn1P) << "the crossing moved the turn";
+        EXPECT_TRUE(server->table(kTable).simEnd);
+
+        // The time-up stands: the new shooter plays.
+        Clear();
+        Send(onTurn, Strike(UidOf(onTurn), kTable, 0));
+        EXPECT_EQ(Count(late, proto::mSG_GAME_STRIKE_RECEIVE), 1u) << LogText();
+    }
+}
+
+// Only the turn the server's own clock passed, and only until that turn is taken up: a strike
+// after the sender's own time-up, or after the next shot, is out of turn as ever.
+TEST_F(DevServerClockCrossing, AStrikeAfterTheSendersOwnTimeUpOrAfterTheNextShotIsOutOfTurn) {
+    StartGame();
+    Send(breaker, TableOnly(proto::mSG_GAME_TIME_UP_SEND, kTable));
+    ASSERT_EQ(Count(other, proto::mSG_GAME_TIME_UP_RECEIVE), 1u);
+    Clear();
+    Send(breaker, Strike(UidOf(breaker), kTable, 0));
+    EXPECT_EQ(Count(other, proto::mSG_GAME_STRIKE_RECEIVE), 0u);
+    EXPECT_TRUE(Logged("strike ignored: not the sender's turn")) << LogText();
+    EXPECT_TRUE(Logged("disagrees")) << "the sender's client knew of its own time-up";
+
+    // The server's clock passes the turn back; the breaker plays (a foul: the turn passes to
+    // the seat the clock passed it from), and his next strike is his rules' fault again.
+    ASSERT_EQ(ServerCallsTime(), other);
+    Shot(breaker);
+    ASSERT_EQ(Count(other, proto::mSG_GAME_STRIKE_RECEIVE), 1u) << LogText();
+    ASSERT_EQ(server->table(kTable).turn1P, SeatOf(other) == 0);
+    Clear();
+    Send(breaker, Strike(UidOf(breaker), kTable, 0));
+    EXPECT_EQ(Count(other, proto::mSG_GAME_STRIKE_RECEIVE), 0u);
+    EXPECT_TRUE(Logged("strike ignored: not the sender's turn")) << LogText();
+    EXPECT_FALSE(Logged("crossed")) << LogText();
 }
 
 // -- the 9-ball push-out ---------------------------------------------------------------------------

@@ -284,6 +284,42 @@ TEST_F(GameEndToEnd, ShotClockFoulSeenAlikeByBothPlayersAndAWatcherWithBallInHan
     EXPECT_EQ(fouls[2], fouls[0]) << "the breaker saw the same foul";
 }
 
+// Seat 1, on the break, sets a shot and holds it until its shot clock runs out; in the next
+// frame, before the server's time-up can come back (a frame takes its input before what the
+// network brought), it presses the close-up to strike. The strike does not leave: the server
+// logs no refusal and no disagreement, the time-up passes the turn, and seat 0 plays on.
+TEST_F(GameEndToEnd, AStrikePressedAsTheShotClockRunsOutStaysAndTheTimeUpStands) {
+    drives.push_back(startDrive("seat0", "1 join 5\n1 sit 0\n1 start\n1 strike 0 10 0 0 0\n1 quit\n"));
+    AwaitServer("sat at table 5 seat 0");
+    // The wait runs the frames freely (nothing of the others is awaited) to near the clock's
+    // 51 s (3060 frames from the start); the hear then takes the frame its time-up left in.
+    drives.push_back(startDrive("seat1", "1 join 5\n1 sit 1\n1 start\n1 aim 0 10\n1 wait 2880\n"
+                                         "1 hear \"the shot clock ran out\"\n1 press closeUp\n5000 quit\n"));
+    AwaitDrive(1, "press on closeUp");
+    AwaitDrive(0, "strike at table 5 with the ball in hand played with the pointer");
+    AwaitServer("strike at table 5 relayed");
+    for (auto& d : drives) stop(d);
+    ReadLogs();
+
+    // The staging: the clock ran out after the wait, and the press went in the first frame
+    // after the one it ran out in.
+    const auto waited = logmatch::search(seat1Log, "line 5 \\(frame 1\\) ran at frame ([0-9]+): waited");
+    const auto heard = logmatch::search(seat1Log, "line 6 \\(frame 1\\) ran at frame ([0-9]+): heard");
+    const auto pressed = logmatch::search(seat1Log, "line 7 \\(frame 1\\) ran at frame ([0-9]+): press on closeUp");
+    ASSERT_FALSE(heard.empty()) << tail(work / "seat1.log");
+    ASSERT_FALSE(pressed.empty()) << tail(work / "seat1.log");
+    ASSERT_FALSE(waited.empty()) << tail(work / "seat1.log");
+    EXPECT_LT(std::stoi(waited[1]), std::stoi(heard[1])) << "the clock ran out before the wait ended";
+    EXPECT_EQ(heard[1], pressed[1]) << "the press did not follow the clock's run-out at once";
+
+    EXPECT_EQ(linesWith(serverLog, "ignored").size(), 0u) << serverLog;
+    EXPECT_EQ(linesWith(serverLog, "disagrees").size(), 0u) << serverLog;
+    const auto timeUp = linesWith(serverLog, "time up at table 5 relayed");
+    ASSERT_EQ(timeUp.size(), 1u) << serverLog;
+    EXPECT_EQ(connOf(timeUp[0]), seat[1]);
+    EXPECT_EQ(Strikers(), (std::vector<int>{0})) << "the time-up gave seat 0 the shot, and seat 0 played it";
+}
+
 // 9-ball, race to 1, set up by the host: seat 1 breaks and pots nothing; seat 0 pushes out;
 // seat 1 hands the shot back; seat 0 plays the 1 and drops the 9 to win.
 TEST_F(GameEndToEnd, NineBallRackWithAPushOutPlayedToItsEnd) {

@@ -172,6 +172,7 @@ TEST_F(TableViewNeedsTest, WithoutTheRegistryAndTheScreenEveryQuestionAnswersNot
     needs.exitPressed(false);
     needs.setupPressed();
     contexts.aim.needs.strikeDispatched();
+    EXPECT_FALSE(contexts.aim.needs.shotClockRanOut());
 }
 
 } // namespace

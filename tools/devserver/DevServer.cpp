@@ -741,17 +741,31 @@ void DevServer::StrikeDisagrees(Conn& c, int t) {
     const Table& tb = table(t);
     // Only a strike the turn alone refused: the others say nothing of the sender's rules.
     if (c.user->tableIdx != t || c.user->seatIdx == -1 || !tb.inPlay || tb.practice || !tb.simEnd ||
-        tb.rackWinner >= 0 || tb.clockPassedTurn || c.user->seatIdx == (tb.turn1P ? 0 : 1))
+        tb.rackWinner >= 0 || tb.clockPassedFrom == c.user->seatIdx || c.user->seatIdx == (tb.turn1P ? 0 : 1))
         return;
     Log(c.id, "strike at table " + std::to_string(t) + ": seat " + std::to_string(c.user->seatIdx) +
                   " disagrees with the server's rules: it strikes as the seat to play, the server's rules give "
                   "the turn to seat " + std::to_string(tb.turn1P ? 0 : 1));
 }
 
+bool DevServer::CrossedClock(Conn& c, int t, const char* what) const {
+    const Table& tb = table(t);
+    const int seat = c.user->seatIdx;
+    // The server cannot see when its time-up reached the client; it knows that nothing of that
+    // seat's turn has been taken since, and that the turn went from that seat, so the message
+    // can only have been sent on it.
+    if (c.user->tableIdx != t || seat == -1 || seat != tb.clockPassedFrom || !tb.inPlay || tb.practice ||
+        !tb.simEnd || tb.rackWinner >= 0 || seat == (tb.turn1P ? 0 : 1))
+        return false;
+    Log(c.id, std::string(what) + " at table " + std::to_string(t) + " from seat " + std::to_string(seat) +
+                  " crossed the server's time-up of that seat's shot: not played; the time-up it was sent answers it");
+    return true;
+}
+
 void DevServer::NewRack(int t) {
     Table& tb = tables_[static_cast<std::size_t>(t)];
     tb.simEnd = true;
-    tb.clockPassedTurn = false;
+    tb.clockPassedFrom = -1;
     tb.rackWinner = -1;
     tb.rackRunout = false;
     tb.rackWonDue = -1;
@@ -782,6 +796,7 @@ void DevServer::OnStrike(Conn& c, MyByteArray& m) {
     if (!std::all_of(std::begin(reals), std::end(reals), [](float x) { return std::isfinite(x); }))
         return Log(c.id, "strike ignored: a real is not finite");
     Table& tb = tables_[static_cast<std::size_t>(t)];
+    if (CrossedClock(c, t, "strike")) return;
     if (!OnTurn(c, t, "strike")) return StrikeDisagrees(c, t);
     const float factor = NextErrorFactor();
     s.errorFactor = options_.exactShots ? 0.0f : factor;
@@ -794,7 +809,7 @@ void DevServer::OnStrike(Conn& c, MyByteArray& m) {
     // A report still owed for the last rack comes before its winner's client strikes again.
     tb.endedRackWinner = tb.endedRackSeat = -1;
     tb.clockDeadline = -1;
-    tb.clockPassedTurn = false;
+    tb.clockPassedFrom = -1;
     tb.ballInHand = -1;
     tb.aimShown = {{false, false}};
     // A strike is the answer to the question after the break (or the push it called).
@@ -1040,6 +1055,7 @@ void DevServer::OnCue(Conn& c, MyByteArray& m) {
     if (!TableInRange(c, t, "cue")) return;
     if (!allFinite({angle, power, tip}) || selected < 0 || selected >= BALL_COUNT)
         return Log(c.id, "cue ignored: a field out of range");
+    if (CrossedClock(c, t, "cue")) return;
     if (!OnTurn(c, t, "cue")) return;
     tables_[static_cast<std::size_t>(t)].aimShown[static_cast<std::size_t>(c.user->seatIdx)] = true;
     SendToTable(t,
@@ -1051,7 +1067,9 @@ void DevServer::OnCue(Conn& c, MyByteArray& m) {
 void DevServer::OnTimeUp(Conn& c, MyByteArray& m) {
     const std::int32_t t = proto::OneNumber::Read(m).value;
     if (!TableInRange(c, t, "time up")) return;
+    if (CrossedClock(c, t, "time up")) return;
     if (!OnTurn(c, t, "time up")) return;
+    tables_[static_cast<std::size_t>(t)].clockPassedFrom = -1;
     RelayTimeUp(t);
     Log(c.id, "time up at table " + std::to_string(t) + " relayed");
 }
@@ -1096,7 +1114,7 @@ void DevServer::Tick() {
         }
         if (now < tb.clockDeadline) continue;
         const int seat = tb.turn1P ? 0 : 1;
-        tb.clockPassedTurn = true;
+        tb.clockPassedFrom = seat;
         RelayTimeUp(t);
         Log(tb.seat[static_cast<std::size_t>(seat)], "time up at table " + std::to_string(t) +
                                                          " called by the server: seat " + std::to_string(seat) +
@@ -1148,6 +1166,7 @@ void DevServer::OnPlayerTurn(Conn& c, MyByteArray& m) {
     if (!OnTurn(c, t, "player turn")) return;
     if (turn1P != (c.user->seatIdx == 1)) return Log(c.id, "player turn ignored: it must hand the shot to the other seat");
     Table& w = tables_[static_cast<std::size_t>(t)];
+    w.clockPassedFrom = -1;
     w.push = Push::None;
     w.question = rules::Verdict::kNone;
     w.aimShown = {{false, false}};

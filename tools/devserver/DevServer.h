@@ -33,11 +33,13 @@
 // over out of step with the server's verdict, and a rest report whose rules (the rules' value
 // and the seat to play, as the sender's rules held them at the strike) differ from the
 // server's, is also logged as a disagreement naming the seat and both views; honest clients
-// never cause one. A strike that crossed the server's own time-up of the striker's shot is
-// refused without one. The aiming's cue and cancel of the seat to play are relayed as soon as
-// the rest state his turn follows has been relayed, so the other seat sees every shot aimed;
-// a late one of the previous shooter whose turn has passed comes from the wrong seat and is
-// refused like any other. A cancel while no aim of its sender's is shown hides nothing and is
+// never cause one. A strike (or the shooter's own time-up, or his aim) that crossed the
+// server's own time-up of his shot is not played either, but it is no fault: it is logged as
+// a crossing, with no refusal and no disagreement, and the time-up already sent answers it.
+// The aiming's cue and cancel of the seat to play are relayed as soon as the rest state his
+// turn follows has been relayed, so the other seat sees every shot aimed; a late one of the
+// previous shooter whose turn has passed comes from the wrong seat and is refused like any
+// other. A cancel while no aim of its sender's is shown hides nothing and is
 // not relayed: every client sends one when its player's turn or a rack ends. While a won rack waits for its winner's report, no shot is taken
 // and the server's clock stands; after the rest grace (Options::restGraceMs) the server ends
 // the rack on its own verdict, so a winner whose client stays silent does not hang the table.
@@ -263,9 +265,11 @@ public:
         std::int32_t betProposed = 0;
         // When the server's shot clock runs out for the seat to play; -1 while it stands.
         std::int64_t clockDeadline = -1;
-        // The server's clock passed the turn last: a strike of the seat it passed from may
-        // have crossed the time-up, and its refusal shows no disagreement.
-        bool clockPassedTurn = false;
+        // The seat the server's own clock passed the turn from, -1 for none: set by its
+        // time-up and kept until the next strike, time-up or player-turn answer relayed or the
+        // next rack. That seat's client may have sent its strike (or its own time-up, or its
+        // aim) before the server's time-up reached it: such a message crossed it (CrossedClock).
+        int clockPassedFrom = -1;
         // Ball in hand as the server's rules give it (see the header): the seat that may place
         // the cue ball now, -1 for none.
         int ballInHand = -1;
@@ -438,6 +442,10 @@ private:
     // A refused strike from a seat the server's rules do not give the turn shows the sender's
     // rules giving it: logged as a disagreement.
     void StrikeDisagrees(Conn& c, int t);
+    // A turn-bound message from the seat the server's own clock has just passed the turn from,
+    // which its client sent before that time-up reached it: true, with a log line saying so.
+    // It is not played (the time-up the client was sent answers it), and it is no fault.
+    bool CrossedClock(Conn& c, int t, const char* what) const;
     // Relays the other seat's agreed rest state where the striker's has not come in time.
     void TakeOverdueRests();
     // Ends the won racks whose winner's report has not come in time on the server's verdict.

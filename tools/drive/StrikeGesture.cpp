@@ -8,6 +8,7 @@
 #include "aim/DrawMiniCam.h"
 #include "app/Program.h"
 #include "table/CGameCtrl.h"
+#include "table/CShotTimer.h"
 #include "table/CTableCtrl.h"
 #include "table/TableViewCtrl.h"
 #include "kit/InputRouter.h"
@@ -99,7 +100,10 @@ StrikeGesture::Status StrikeGesture::fail(const std::string& why) {
     const bool held = Program::tableCtrl && Program::commonCtrl && Program::commonCtrl->myTableIdx != -1 &&
                       (Program::tableCtrl->MyTurn() || Program::tableCtrl->MyTurnPractice());
     const bool dropped = !v || !v->cue || v->cue->select == 0;
-    turnWent_ = !held && dropped;
+    // A shot clock run out is the turn gone too, though the record says so only once the
+    // server's time-up is back: the time-up has left, and the client sends no strike after it.
+    const bool ranOut = Program::gameCtrl && Program::gameCtrl->shotTimer && Program::gameCtrl->shotTimer->RanOut();
+    turnWent_ = ranOut || (!held && dropped);
     return Status::Failed;
 }
 
