@@ -2183,16 +2183,18 @@ TEST_F(DevServerSockets, AConnectionFloodKeepsNoPlayerOut) {
 }
 
 // The caps a server under a descriptor limit announced at start: game and HTTP connections,
-// and the descriptors it had open; nothing when it announced none.
+// the places of its HTTP line, and the descriptors it had open; nothing when it announced none.
 struct FittedCaps {
-    int limit = 0, open = 0, game = 0, http = 0;
+    int limit = 0, open = 0, game = 0, http = 0, line = 0, askedLine = 0;
 };
 std::optional<FittedCaps> AnnouncedCaps(const std::string& log) {
     const auto at = log.find("descriptor limit ");
     if (at == std::string::npos) return std::nullopt;
     FittedCaps c;
-    if (std::sscanf(log.c_str() + at, "descriptor limit %d with %d open: connections capped at %d (--max-connections %*d) and HTTP ones at %d",
-                    &c.limit, &c.open, &c.game, &c.http) != 4)
+    if (std::sscanf(log.c_str() + at,
+                    "descriptor limit %d with %d open: connections capped at %d (--max-connections %*d) and HTTP ones at "
+                    "%d (--max-http-connections %*d), the HTTP line at %d places of %d",
+                    &c.limit, &c.open, &c.game, &c.http, &c.line, &c.askedLine) != 6)
         return std::nullopt;
     return c;
 }
@@ -2280,29 +2282,29 @@ TEST_F(DevServerSockets, UnderATightDescriptorLimitTheServerNeitherRunsOutNorSpi
 // each newcomer takes the oldest one's slot, and a login that comes after them all is served
 // while they are held open (an hour's login time-out: none of them goes by time). The newest
 // silent ones keep the slots left.
-// Under a descriptor limit that holds the caps and little besides, the HTTP line gets only what
-// the caps leave: with every game slot held by a silent connection and a hundred silent ones at
-// the web port, the server never runs out of descriptors, a player still comes in (the
+// Under a descriptor limit that holds the caps and little besides, the caps come down to leave
+// the HTTP line its places, and the caps line says so: with every game slot held by a silent
+// connection and a hundred silent ones at the web port, the server never runs out of
+// descriptors, the line turns away no more than it holds, a player still comes in (the
 // descriptor a newcomer is accepted on stays his), and the gateway page is served.
-TEST_F(DevServerSockets, UnderADescriptorLimitTheHttpLineTakesOnlyWhatTheCapsLeave) {
-    constexpr int kLimit = 310, kGame = 256, kHttp = 32;
+TEST_F(DevServerSockets, UnderADescriptorLimitTheHttpLineKeepsItsPlaces) {
+    constexpr int kLimit = 310;
     const RunningServer& s = Start({"--port", "0", "--http-port", "0", "--login-timeout", "3600"}, {},
                                    "ulimit -n " + std::to_string(kLimit));
     ASSERT_NE(s.game, 0) << Log(s);
-    ASSERT_FALSE(AnnouncedCaps(Log(s))) << "the caps fit\n" << Log(s);
+    const auto caps = AnnouncedCaps(Log(s));
+    ASSERT_TRUE(caps) << "the caps came down for the line\n" << Log(s);
+    EXPECT_LT(caps->game, 256);
+    EXPECT_GE(caps->line, caps->http / 2);
+    EXPECT_EQ(caps->askedLine, 64);
+    // Besides the caps and the line: what it holds open, and the newcomer's descriptor.
+    EXPECT_LE(caps->game + caps->http + caps->line + caps->open + 1, kLimit);
     std::vector<std::unique_ptr<LoopbackClient>> game, web;
-    for (int i = 0; i < kGame; ++i) game.push_back(Connect(s));
-    ASSERT_TRUE(WaitForLog(s, "#" + std::to_string(kGame) + ": connected")) << Log(s).substr(0, 3000);
+    for (int i = 0; i < caps->game; ++i) game.push_back(Connect(s));
+    ASSERT_TRUE(WaitForLog(s, "#" + std::to_string(caps->game) + ": connected")) << Log(s).substr(0, 3000);
     for (int i = 0; i < 100; ++i) web.push_back(std::make_unique<LoopbackClient>(s.http, 0, 0));
-    EXPECT_TRUE(WaitForLog(s, "turned away silent from the full line of ")) << Log(s).substr(0, 3000);
-    const std::string log = Log(s);
-    int line = 0;
-    if (const auto at = log.find("the full line of "); at != std::string::npos)
-        std::sscanf(log.c_str() + at, "the full line of %d", &line);
-    // Besides the caps: the standard streams and the four listening sockets at least, and the
-    // newcomer's descriptor.
-    EXPECT_GE(line, 1);
-    EXPECT_LE(line, kLimit - kGame - kHttp - 7 - 1);
+    EXPECT_TRUE(WaitForLog(s, "turned away silent from the full line of " + std::to_string(caps->line) + " "))
+        << Log(s).substr(0, 3000);
 
     auto player = Connect(s);
     EXPECT_GE(player->Login("Player", "1001").value_or(-1), 0) << Log(s).substr(0, 3000);

@@ -122,9 +122,11 @@
 #include <csignal>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <signal.h>
 #include <string>
 #include <utility>
@@ -239,8 +241,15 @@ public:
         // so instead (with the limit that would do).
         bool noSlot = false;
     };
-    // What the limit leaves besides the caps goes to the HTTP line, up to Limits::httpLine.
+    // The HTTP line keeps HttpLineNeeded places (the caps come down further for them), and
+    // what the limit leaves besides the caps goes to it too, up to Limits::httpLine; the line
+    // says so whenever it is shorter than asked.
     std::optional<FittedCaps> FitCapsToDescriptors();
+    // The places the HTTP line keeps beside `http` slots, of the `httpLine` asked for: half as
+    // many as the slots, so that a flood of one address's silent connections never keeps
+    // another address out by filling the port's queue (with one slot, none: the limit that
+    // serves anybody at all stays as low as it was).
+    static int HttpLineNeeded(int httpLine, int http);
     // The caps, game and HTTP, that `room` descriptors hold: as given when they fit, else that
     // room shared between them as they were (each keeps one while there is room for it, the
     // game connections first).
@@ -281,6 +290,14 @@ public:
     // The work done in the last turn, in Limits::workPerTurn's units, and the strikes.
     std::size_t lastTurnWork() const { return lastTurnWork_; }
     int lastTurnStrikes() const { return lastTurnStrikes_; }
+    // Looks at quiet peers planned and not yet taken (one at most for each game connection).
+    std::size_t plannedLooks() const { return looks_.size(); }
+    // Run after each poll returns, before anything it found is handled: what a test's peer
+    // does from there is what a peer did in the moment between the poll and the server's
+    // handling (a request that comes just after the poll found its connection silent).
+    void setAfterPoll(std::function<void()> hook) { afterPoll_ = std::move(hook); }
+    // HTTP newcomers waiting in the server's line for a slot.
+    std::size_t httpLineLength() const { return httpLine_.size(); }
     // How long poll may wait now: -1 for as long as it likes (no timer runs), 0 when work
     // waits from the last turn.
     int WaitMs() const;
@@ -315,6 +332,9 @@ private:
         // A game connection with something in flight to its peer: when the server looks at
         // how long nothing was heard from the peer (EndVanishedPeers).
         std::optional<Clock::time_point> peerLookAt;
+        // When the peer was last heard from, as that look was planned: the look falls due the
+        // silence's time after it.
+        Clock::time_point heardAtLook{};
         // Work done for this connection, against which the turn's is shared out.
         std::uint64_t work = 0;
         // What its messages made the others take is paid for by the time until then (see
@@ -344,6 +364,7 @@ private:
         std::string address;
         std::uint64_t turn = 0;
         bool spoke = false;
+        Clock::time_point accepted{};
     };
     // An HTTP newcomer: a slot if one is free or may be given up to it; else the line while
     // newcomers wait (HttpAcceptWaits); else refused.
@@ -354,9 +375,21 @@ private:
     // A newcomer joins the HTTP line; a full one turns away first a silent one of the address
     // holding the most (see the header).
     void JoinHttpLine(const Waiting& w);
-    // The HTTP line is full, and each in it spoke or came in this turn: nobody in it may be
-    // turned away for a newcomer, who waits in the port's queue.
-    bool HttpLineFullOfRequests() const;
+    // The HTTP line is full, and nobody in it may be turned away for a newcomer from an address
+    // holding nothing (each in it spoke, is not watched yet, or is in its grace and of an
+    // address holding one place): newcomers wait in the port's queue. Watched: the silent ones
+    // accepted before turn `watchedBefore` (the coming poll watches those of this turn too).
+    bool HttpLineTakesNobody(Clock::time_point now, std::optional<std::uint64_t> watchedBefore = {}) const;
+    // The place in the HTTP line that a newcomer from `address` takes (see the header);
+    // nothing when nobody in it may give way.
+    std::optional<std::size_t> HttpLinePlaceToGive(const std::string& address, Clock::time_point now,
+                                                   std::optional<std::uint64_t> watchedBefore = {}) const;
+    // A silent one in the line has waited out its grace (Limits::httpSilentGraceMs).
+    bool HttpLinePastGrace(const Waiting& w, Clock::time_point now) const;
+    // When the first silent one in the line still in its grace comes out of it.
+    std::optional<Clock::time_point> HttpLineGraceEnds(Clock::time_point now) const;
+    // The HTTP slots and line places each address holds.
+    std::map<std::string, int> HttpPlacesByAddress() const;
     // The slots and the line places `address` holds.
     int HttpHeldBy(const std::string& address) const;
     // Closes a connection Accept will not take (past its cap); a game connection is told why
@@ -403,7 +436,9 @@ private:
     std::string VanishedLine() const;
     // Something was written to that game connection: unless a look is due already, the server
     // looks when the time-out since the last thing heard from its peer runs out.
-    void LookAtPeerLater(Socket& s, Clock::time_point now);
+    void LookAtPeerLater(int id, Socket& s, Clock::time_point now);
+    // Plans that connection's look at `when`, or none.
+    void PlanLook(int id, Socket& s, std::optional<Clock::time_point> when);
     // Ends the game connections whose peers nothing was heard from for the time-out, of those
     // whose look is due; the others are looked at again when theirs would run out, while
     // something is in flight to them.
@@ -445,8 +480,13 @@ private:
     // Those the full line turned away in this turn, by address: logged once a turn.
     std::map<std::string, int> turnedAway_;
     int nextId_ = 1;
+    // The looks at quiet peers planned (Socket::peerLookAt), in the order they fall due: a turn
+    // takes only those due, so however many connections wait for theirs, one look costs its
+    // own connection alone.
+    std::set<std::pair<Clock::time_point, int>> looks_;
     // Turns taken so far.
     std::uint64_t turn_ = 0;
+    std::function<void()> afterPoll_;
     // Accepting waits until then after a failure for want of resources.
     Clock::time_point acceptPausedUntil_{};
     bool acceptPaused_ = false;
