@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <time.h>
 #include <vector>
 
@@ -65,14 +66,26 @@ void idleGuestsLooks(benchmark::State& state) {
             return;
         }
         std::vector<std::unique_ptr<LoopbackClient>> clients;
+        // What the guests were sent is read away, as their clients would: a guest whose window
+        // filled would not be idle.
+        auto drain = [&] {
+            char buf[65536];
+            for (auto& c : clients)
+                while (recv(c->fd(), buf, sizeof buf, MSG_DONTWAIT) > 0) {
+                }
+        };
         const auto loginsBegan = std::chrono::steady_clock::now();
         for (int i = 0; i < guests; ++i) {
             clients.push_back(std::make_unique<LoopbackClient>(server.gamePort(), kAddend, kCode));
-            clients.back()->SendLogin("Guest", "bench-" + std::to_string(i));
-            for (int turns = 0; turns < 1000 && server.server().userCount() < i + 1; ++turns) server.RunOnce(10);
+            if (i % 32 == 31) server.RunOnce(0);
         }
-        // Everything written and taken: from here the guests are idle.
-        for (int turns = 0; turns < 1000 && server.heldOutput() > 0; ++turns) server.RunOnce(10);
+        for (int turns = 0; turns < 10000 && server.connectionCount() < static_cast<std::size_t>(guests); ++turns) server.RunOnce(10);
+        for (int i = 0; i < guests; ++i) clients[static_cast<std::size_t>(i)]->SendLogin("Guest", "bench-" + std::to_string(i));
+        for (int turns = 0; turns < 100000 && (server.server().userCount() < guests || server.heldOutput() > 0); ++turns) {
+            server.RunOnce(10);
+            if (turns % 8 == 0) drain();
+        }
+        drain();
         const double loginSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loginsBegan).count();
         if (server.server().userCount() != guests) {
             state.SkipWithError(("only " + std::to_string(server.server().userCount()) + " guests logged in").c_str());
