@@ -1,13 +1,13 @@
 // devserver/idle_guests_looks/N: the server's processor time for the looks at N idle guests'
-// peers. N guests log in, one after another, to a server in this process; each answer written
-// to a guest plans a look at how long his peer was silent, falling due the peer time-out after
-// the last thing heard from him, so the looks fall due one after another as the logins came.
-// Timed: the server's turns from the last login until every look was taken (the guests say
-// nothing meanwhile and acknowledge all they were sent), in processor time of the server's
-// thread. Growing with N no faster than N: no look walks every connection.
+// peers. N guests log in together to a server in this process; each answer written to a guest
+// plans a look at how long his peer was silent, falling due the peer time-out (5 s here) after
+// the last thing heard from him, so the looks fall due one after another over the moments the
+// logins took. Timed: the server's turns from the last login until every look was taken (the
+// guests say nothing meanwhile and acknowledge all they were sent), in processor time of the
+// server's thread. Growing with N no faster than N: no look walks every connection.
 //
-// Reported: looks (planned when the timing began), turns taken, and the processor time as the
-// iteration's (manual) time and as cpu_ms.
+// Reported: looks (planned when the timing began), turns taken, cpu_ms (the processor time,
+// also the iteration's manual time) and login_s (how long the logins took).
 #include "LoopbackClient.h"
 #include "PosixServer.h"
 

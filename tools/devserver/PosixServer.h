@@ -76,9 +76,15 @@
 //   be worked through, a slot's grace at a time, with nobody to tell it from them. Those in
 //   the line are watched for their first byte; the line is served those whose request came
 //   first, then by the address holding the fewest slots, then in their order. A full line
-//   turns away, for a newcomer, one that was watched and found silent: the oldest such of the
-//   address holding the most (slots and line together). A line full of requests turns nobody
-//   away: newcomers wait in the port's queue, in their order, as those in the line take the
+//   turns away, for a newcomer, one that was watched and found silent (looked at again just
+//   before, since its request may have come since the poll): the oldest such of the address
+//   holding the most (slots and line together). One of an address holding no more places
+//   than the newcomer's keeps its place for its first Limits::httpSilentGraceMs in the line,
+//   however many came after it: from a thousand addresses of a connection each, being the
+//   oldest is no reason to go while a request on its way has time to come; past its grace,
+//   the one silent longest goes first. A line from which nobody may be turned away (full of
+//   requests, of ones not watched yet, or of ones in their grace) leaves newcomers in the
+//   port's queue, in their order, until a place may be given up or those in the line take the
 //   slots given up to them. With none in its grace, a newcomer is refused;
 // - a new picture is made only while fewer than half the HTTP slots hold answers still going
 //   out, so the slots held by answers, which are not given up, never leave a newcomer none;
@@ -100,15 +106,19 @@
 //   own send time-out counts from the send, and so would run up to twice as long). A peer
 //   that answers but reads nothing that long while what it is sent waits behind its full
 //   window is ended too, as reading too slowly;
-// - the caps are taken down at start to what the descriptor limit holds
-//   (FitCapsToDescriptors), so a full server can always accept a newcomer and free a slot
-//   for him (a limit that leaves no slot at all stops the server at start); should accept still fail for want of descriptors or memory, the listening
+// - the caps are taken down at start to what the descriptor limit holds, leaving the HTTP
+//   line places of its own (FitCapsToDescriptors), so a full server can always accept a
+//   newcomer and free a slot for him (a limit that leaves no slot at all stops the server at start); should accept still fail for want of descriptors or memory, the listening
 //   sockets are left out of poll for Limits::acceptPauseMs instead of waking it at once,
 //   again and again.
 //
 // Asleep when nothing happens: poll waits for a socket or the next timer (a login's or an
 // HTTP request's time-out, the accept pause, each lobby's shot clocks and frozen strikers'
-// grace), with no time-out of its own; with nobody connected it waits for a connection.
+// grace, the first look at a quiet peer to fall due), with no time-out of its own; with nobody
+// connected it waits for a connection. The looks at quiet peers are kept in the order they
+// fall due, and the turn one wakes takes with it those due within half the silence to come,
+// so the looks planned by a burst of answers (a crowd's logins) cost a turn or two, not one
+// each.
 //
 // poll, not epoll: with the most connections the server takes (256 game and 32 HTTP ones),
 // building the descriptor list and one poll took 37-58 microseconds a turn on the machine
