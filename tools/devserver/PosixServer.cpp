@@ -1227,13 +1227,17 @@ void PosixServer::EndVanishedPeers() {
     // The looks falling due within half the silence to come are taken now, with the one that
     // woke the turn: looked at early, a peer heard from since, or with nothing left in flight,
     // needs no look, and a silent one is looked at again exactly when its silence would run
-    // out. So looks planned a moment apart (the answers of a burst of logins) wake one turn
-    // between them, not one each, and every turn walks every connection.
+    // out (in a later turn). So looks planned a moment apart (the answers to a burst of logins)
+    // wake a turn or two between them, not one each, and no turn looks at any connection but
+    // those whose looks it takes.
     const auto ahead = now + std::chrono::milliseconds(silentMs / 2);
-    std::vector<std::pair<int, std::string>> gone;
+    std::vector<std::pair<Clock::time_point, int>> taken;
     while (!looks_.empty() && looks_.begin()->first <= ahead) {
-        const auto [due, id] = *looks_.begin();
+        taken.push_back(*looks_.begin());
         looks_.erase(looks_.begin());
+    }
+    std::vector<std::pair<int, std::string>> gone;
+    for (const auto& [due, id] : taken) {
         auto it = sockets_.find(id);
         if (it == sockets_.end()) continue;
         Socket& s = it->second;
