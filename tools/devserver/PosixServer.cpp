@@ -281,16 +281,26 @@ PosixServer::KeepAlive PosixServer::KeepAliveOf(int seconds) {
     return k;
 }
 
+int PosixServer::HttpLineNeeded(int httpLine, int http) { return std::min(httpLine, http / 2); }
+
 std::optional<PosixServer::FittedCaps> PosixServer::FitCapsToDescriptors() {
     rlimit nofile{};
     if (getrlimit(RLIMIT_NOFILE, &nofile) != 0 || nofile.rlim_cur == RLIM_INFINITY) return std::nullopt;
     const int open = openDescriptors(nofile.rlim_cur);
     // One besides for the newcomer a full server accepts before it frees a slot (or refuses it).
     const long room = static_cast<long>(std::min<rlim_t>(nofile.rlim_cur, LONG_MAX / 2)) - open - 1;
-    const auto [game, http] = CapsWithin(limits_.maxConnections, limits_.maxHttpConnections, room);
-    // The HTTP line holds descriptors too: what the caps leave.
-    limits_.httpLine = static_cast<int>(std::clamp<long>(room - game - http, 0, limits_.httpLine));
-    if (game == limits_.maxConnections && http == limits_.maxHttpConnections) return std::nullopt;
+    // The HTTP line holds descriptors too. Without places of its own the server falls back to
+    // waiting in the port's queue, where one address's flood of silent connections keeps every
+    // other address's request behind it: the caps come down further to leave the line
+    // HttpLineNeeded places; what the caps leave besides goes to it as well, up to its length.
+    const int askedLine = limits_.httpLine;
+    std::pair<int, int> caps = CapsWithin(limits_.maxConnections, limits_.maxHttpConnections, room);
+    for (long capsRoom = room; capsRoom > 0 && room - caps.first - caps.second < HttpLineNeeded(askedLine, caps.second);)
+        caps = CapsWithin(limits_.maxConnections, limits_.maxHttpConnections, --capsRoom);
+    const auto [game, http] = caps;
+    limits_.httpLine = static_cast<int>(std::clamp<long>(room - game - http, 0, askedLine));
+    if (game == limits_.maxConnections && http == limits_.maxHttpConnections && limits_.httpLine == askedLine)
+        return std::nullopt;
     const std::string limit = "descriptor limit " + std::to_string(nofile.rlim_cur) + " with " + std::to_string(open) + " open";
     const bool noGame = limits_.maxConnections > 0 && game == 0, noHttp = limits_.maxHttpConnections > 0 && http == 0;
     if (noGame || noHttp) {
@@ -305,7 +315,8 @@ std::optional<PosixServer::FittedCaps> PosixServer::FitCapsToDescriptors() {
     }
     std::string line = limit + ": connections capped at " + std::to_string(game) + " (--max-connections " +
                        std::to_string(limits_.maxConnections) + ") and HTTP ones at " + std::to_string(http) +
-                       " (--max-http-connections " + std::to_string(limits_.maxHttpConnections) + ")";
+                       " (--max-http-connections " + std::to_string(limits_.maxHttpConnections) + "), the HTTP line at " +
+                       std::to_string(limits_.httpLine) + " places of " + std::to_string(askedLine);
     limits_.maxConnections = game;
     limits_.maxHttpConnections = http;
     return FittedCaps{line, false};
@@ -370,6 +381,9 @@ int PosixServer::WaitMs() const {
         until(std::chrono::ceil<std::chrono::milliseconds>(when - now).count());
     };
     if (acceptPaused_) at(acceptPausedUntil_);
+    // A full line whose silent ones are all in their grace takes no newcomer until the first's ends.
+    if (static_cast<int>(httpLine_.size()) >= limits_.httpLine)
+        if (const auto ends = HttpLineGraceEnds(now)) at(*ends);
     if (HttpAcceptWaits(now)) at(*HttpGraceEnds(now));
     // The HTTP line may move: a slot came free, or none waits on a grace any longer.
     else if (!httpLine_.empty()) return 0;
@@ -399,9 +413,10 @@ int PosixServer::WaitMs() const {
             if (s.firstByte) at(*s.firstByte + std::chrono::milliseconds(limits_.httpHeadTimeoutMs));
         } else {
             if (LoginTimeRuns(id, s)) at(s.opened + std::chrono::milliseconds(limits_.loginTimeoutMs));
-            if (s.peerLookAt) at(*s.peerLookAt);
         }
     }
+    // The first look at a quiet peer to fall due: the rest are in their order behind it.
+    if (!looks_.empty()) at(looks_.begin()->first);
     for (const Served& l : lobbies_)
         if (const auto ms = l.server->MsToNextTimer()) until(*ms);
     if (!wait) return -1;
@@ -417,10 +432,7 @@ void PosixServer::Turn(int timeoutMs, const sigset_t* mask) {
     // would return at once every time. So does the HTTP port's while its newcomers wait.
     // (Every silent one in the HTTP line is watched in this poll, so the line is full of
     // requests, after it, only when all in it have spoken.)
-    const bool lineOfRequests =
-        static_cast<int>(httpLine_.size()) >= limits_.httpLine &&
-        std::all_of(httpLine_.begin(), httpLine_.end(), [](const Waiting& w) { return w.spoke; });
-    const bool httpWaits = limits_.httpLine == 0 ? HttpAcceptWaits(now) : lineOfRequests;
+    const bool httpWaits = limits_.httpLine == 0 ? HttpAcceptWaits(now) : HttpLineTakesNobody(now, turn_ + 1);
     fds.push_back({acceptPaused_ || httpWaits ? -1 : httpFd_, POLLIN, 0});
     for (const Served& l : lobbies_) fds.push_back({acceptPaused_ ? -1 : l.fd, POLLIN, 0});
     const std::size_t listening = fds.size();
@@ -438,6 +450,7 @@ void PosixServer::Turn(int timeoutMs, const sigset_t* mask) {
     if (timeoutMs < 0 || (wait >= 0 && wait < timeoutMs)) timeoutMs = wait;
     timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
     if (ppoll(fds.data(), fds.size(), timeoutMs < 0 ? nullptr : &timeout, mask) < 0) return;  // EINTR: the caller looks at its flag
+    if (afterPoll_) afterPoll_();
     // A new turn: each lobby's connections may strike again.
     for (Served& l : lobbies_) l.server->NextTurn();
     ++turn_;
@@ -817,7 +830,7 @@ void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
         // So with the HTTP slots while a silent newcomer holds one in its grace, where the
         // descriptors leave no line of the server's own for them to wait in; and while the
         // line is full of those whose requests came, which a newcomer takes no place from.
-        if (http && (limits_.httpLine == 0 ? HttpAcceptWaits(Clock::now()) : HttpLineFullOfRequests())) return;
+        if (http && (limits_.httpLine == 0 ? HttpAcceptWaits(Clock::now()) : HttpLineTakesNobody(Clock::now()))) return;
         sockaddr_in peer{};
         socklen_t peerLength = sizeof peer;
         const int fd = accept(listenFd, reinterpret_cast<sockaddr*>(&peer), &peerLength);
@@ -839,7 +852,7 @@ void PosixServer::Accept(int listenFd, bool http, std::size_t lobby) {
             }
             // Whether its request came already: under a flood it waited in the port's queue.
             char first = 0;
-            AdmitHttp({fd, address, turn_, recv(fd, &first, 1, MSG_PEEK) > 0});
+            AdmitHttp({fd, address, turn_, recv(fd, &first, 1, MSG_PEEK) > 0, Clock::now()});
             continue;
         }
         // Full game slots: the oldest connection that has not logged in gives one up.
@@ -900,41 +913,88 @@ int PosixServer::HttpHeldBy(const std::string& address) const {
     return held;
 }
 
-bool PosixServer::HttpLineFullOfRequests() const {
-    return static_cast<int>(httpLine_.size()) >= limits_.httpLine &&
-           std::none_of(httpLine_.begin(), httpLine_.end(), [&](const Waiting& w) { return !w.spoke && w.turn < turn_; });
+bool PosixServer::HttpLinePastGrace(const Waiting& w, Clock::time_point now) const {
+    return msSince(w.accepted, now) >= limits_.httpSilentGraceMs;
+}
+
+std::map<std::string, int> PosixServer::HttpPlacesByAddress() const {
+    std::map<std::string, int> held;
+    for (const auto& [id, s] : sockets_)
+        if (s.http) ++held[s.address];
+    for (const Waiting& v : httpLine_) ++held[v.address];
+    return held;
+}
+
+std::optional<std::size_t> PosixServer::HttpLinePlaceToGive(const std::string& address, Clock::time_point now,
+                                                            std::optional<std::uint64_t> watchedBefore) const {
+    const auto held = HttpPlacesByAddress();
+    auto holding = [&](const std::string& a) {
+        const auto it = held.find(a);
+        return it == held.end() ? 0 : it->second;
+    };
+    // The newcomer's address with the newcomer.
+    const int newcomers = holding(address) + 1;
+    struct Rank {
+        int held = 0;
+        bool pastGrace = false;
+        std::size_t age = 0;  // the greater, the longer it has waited silent
+        auto operator<=>(const Rank&) const = default;
+    };
+    std::optional<std::pair<std::size_t, Rank>> place;
+    for (std::size_t i = 0; i < httpLine_.size(); ++i) {
+        const Waiting& v = httpLine_[i];
+        // Not watched yet, or spoken: it keeps its place.
+        if (v.spoke || v.turn >= watchedBefore.value_or(turn_)) continue;
+        Rank r{v.address == address ? newcomers : holding(v.address), HttpLinePastGrace(v, now), httpLine_.size() - i};
+        // An address holding no more than the newcomer's keeps its places in their grace: a
+        // request on its way has a second to come, however many came since.
+        if (v.address != address && r.held <= newcomers && !r.pastGrace) continue;
+        if (!place || place->second < r) place = std::pair{i, r};
+    }
+    if (!place) return std::nullopt;
+    return place->first;
+}
+
+bool PosixServer::HttpLineTakesNobody(Clock::time_point now, std::optional<std::uint64_t> watchedBefore) const {
+    if (static_cast<int>(httpLine_.size()) < limits_.httpLine) return false;
+    // A newcomer from an address holding nothing yet, as any may be.
+    return !HttpLinePlaceToGive("", now, watchedBefore) && !HttpSlotToGive("");
+}
+
+std::optional<PosixServer::Clock::time_point> PosixServer::HttpLineGraceEnds(Clock::time_point now) const {
+    std::optional<Clock::time_point> first;
+    for (const Waiting& w : httpLine_) {
+        if (w.spoke) continue;
+        const auto ends = w.accepted + std::chrono::milliseconds(limits_.httpSilentGraceMs);
+        if (ends > now) first = std::min(first.value_or(ends), ends);
+    }
+    return first;
 }
 
 void PosixServer::JoinHttpLine(const Waiting& w) {
     if (static_cast<int>(httpLine_.size()) >= limits_.httpLine) {
-        // Of the addresses with a waiting one that was watched and found silent, the one
-        // holding the most, slots and line together, gives up its oldest such: a request on
-        // its way would have come by now.
-        std::map<std::string, int> held;
-        for (const auto& [id, s] : sockets_)
-            if (s.http) ++held[s.address];
-        for (const Waiting& v : httpLine_) ++held[v.address];
+        // The address holding the most, slots and line together, gives up its place that was
+        // watched and found silent the longest; one of an address holding no more than the
+        // newcomer's only once its grace is over (see the header).
         for (;;) {
-            auto place = httpLine_.end();
-            for (auto v = httpLine_.begin(); v != httpLine_.end(); ++v)
-                if (!v->spoke && v->turn < turn_ && (place == httpLine_.end() || held[v->address] > held[place->address]))
-                    place = v;
-            if (place == httpLine_.end()) {
+            const auto place = HttpLinePlaceToGive(w.address, Clock::now());
+            if (!place) {
                 // Nobody silent to give way (Accept takes no newcomer then): the newcomer itself.
                 ++turnedAway_[w.address];
                 close(w.fd);
                 return;
             }
+            Waiting& v = httpLine_[*place];
             // Found silent when last watched, which may be a moment before its request came in
             // this very turn: looked at again now, one that has spoken keeps its place.
-            const LineHeard heard = heardInLine(place->fd);
+            const LineHeard heard = heardInLine(v.fd);
             if (heard == LineHeard::Spoke) {
-                place->spoke = true;
+                v.spoke = true;
                 continue;
             }
-            if (heard == LineHeard::Nothing) ++turnedAway_[place->address];
-            close(place->fd);
-            httpLine_.erase(place);
+            if (heard == LineHeard::Nothing) ++turnedAway_[v.address];
+            close(v.fd);
+            httpLine_.erase(httpLine_.begin() + static_cast<std::ptrdiff_t>(*place));
             break;
         }
     }
@@ -1069,13 +1129,13 @@ std::size_t PosixServer::WriteTo(int id, std::size_t budget) {
             }
             s.lastActive = Clock::now();
             s.peerFull = false;
-            if (!s.http) LookAtPeerLater(s, s.lastActive);
+            if (!s.http) LookAtPeerLater(id, s, s.lastActive);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             s.peerFull = true;
-            if (!s.http) LookAtPeerLater(s, Clock::now());
+            if (!s.http) LookAtPeerLater(id, s, Clock::now());
             break;
         }
         Drop(id, SocketError(s, "write", errno));
@@ -1108,6 +1168,7 @@ void PosixServer::Drop(int id, const std::string& why) {
     if (it == sockets_.end()) return;
     const bool http = it->second.http;
     const std::size_t lobby = it->second.lobby;
+    if (it->second.peerLookAt) looks_.erase({*it->second.peerLookAt, id});
     close(it->second.fd);
     sockets_.erase(it);
     if (!http) {
@@ -1127,41 +1188,75 @@ std::string PosixServer::SocketError(const Socket& s, const char* call, int erro
     if (heard && *heard < timeoutMs)
         return "read nothing of what it was sent for " + std::to_string(limits_.peerTimeoutSeconds) +
                " s, its window full, though it answers; it reads too slowly";
-    return VanishedLine();
+    // The kernel's timers ended it before the server's own look came round (a late turn): the
+    // record still says when that look was due, which is the server's promise.
+    std::string record = "its socket timed out";
+    if (heard) record += " " + std::to_string(*heard) + " ms after the last thing heard";
+    if (s.peerLookAt)
+        record += ", the server's look due " +
+                  std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(*s.peerLookAt - s.heardAtLook).count()) +
+                  " ms after the last thing heard";
+    return VanishedLine() + " (" + record + ")";
 }
 
 std::string PosixServer::VanishedLine() const {
     return "nothing heard from the peer for " + std::to_string(limits_.peerTimeoutSeconds) + " s; its machine or link is gone";
 }
 
-void PosixServer::LookAtPeerLater(Socket& s, Clock::time_point now) {
+void PosixServer::PlanLook(int id, Socket& s, std::optional<Clock::time_point> when) {
+    if (s.peerLookAt) looks_.erase({*s.peerLookAt, id});
+    s.peerLookAt = when;
+    if (when) looks_.insert({*when, id});
+}
+
+void PosixServer::LookAtPeerLater(int id, Socket& s, Clock::time_point now) {
     if (s.peerLookAt) return;
     // Nothing in flight until now, so the keep-alive probes have kept the count; from here the
     // kernel would count from this send.
     const auto heard = heardMsAgo(s.fd);
     if (!heard) return;
     const std::int64_t silentMs = KeepAliveOf(limits_.peerTimeoutSeconds).silentMs;
-    s.peerLookAt = now + std::chrono::milliseconds(std::max<std::int64_t>(0, silentMs - *heard));
+    s.heardAtLook = now - std::chrono::milliseconds(*heard);
+    PlanLook(id, s, now + std::chrono::milliseconds(std::max<std::int64_t>(0, silentMs - *heard)));
 }
 
 void PosixServer::EndVanishedPeers() {
+    if (looks_.empty()) return;
     const auto now = Clock::now();
     const std::int64_t silentMs = KeepAliveOf(limits_.peerTimeoutSeconds).silentMs;
-    std::vector<int> gone;
-    for (auto& [id, s] : sockets_) {
-        if (s.http || s.closing || !s.peerLookAt || now < *s.peerLookAt) continue;
+    // The looks falling due within half the silence to come are taken now, with the one that
+    // woke the turn: looked at early, a peer heard from since, or with nothing left in flight,
+    // needs no look, and a silent one is looked at again exactly when its silence would run
+    // out (in a later turn). So looks planned a moment apart (the answers to a burst of logins)
+    // wake a turn or two between them, not one each, and no turn looks at any connection but
+    // those whose looks it takes.
+    const auto ahead = now + std::chrono::milliseconds(silentMs / 2);
+    std::vector<std::pair<Clock::time_point, int>> taken;
+    while (!looks_.empty() && looks_.begin()->first <= ahead) {
+        taken.push_back(*looks_.begin());
+        looks_.erase(looks_.begin());
+    }
+    std::vector<std::pair<int, std::string>> gone;
+    for (const auto& [due, id] : taken) {
+        auto it = sockets_.find(id);
+        if (it == sockets_.end()) continue;
+        Socket& s = it->second;
         s.peerLookAt.reset();
+        if (s.closing) continue;
         const auto heard = heardMsAgo(s.fd);
         if (!heard) continue;
         if (*heard >= silentMs) {
-            gone.push_back(id);
+            gone.push_back({id, VanishedLine() + " (the server's look due " +
+                                    std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(due - s.heardAtLook).count()) +
+                                    " ms after the last thing heard found " + std::to_string(*heard) + " ms of silence)"});
             continue;
         }
         // Nothing left in flight: the keep-alive probes count the silence again.
         if (s.unsent == 0 && unacknowledged(s.fd) == 0) continue;
-        s.peerLookAt = now + std::chrono::milliseconds(silentMs - *heard);
+        s.heardAtLook = now - std::chrono::milliseconds(*heard);
+        PlanLook(id, s, now + std::chrono::milliseconds(silentMs - *heard));
     }
-    for (int id : gone) Drop(id, VanishedLine());
+    for (const auto& [id, why] : gone) Drop(id, why);
 }
 
 void PosixServer::Refuse(int fd, bool http, std::size_t lobby) {

@@ -76,9 +76,15 @@
 //   be worked through, a slot's grace at a time, with nobody to tell it from them. Those in
 //   the line are watched for their first byte; the line is served those whose request came
 //   first, then by the address holding the fewest slots, then in their order. A full line
-//   turns away, for a newcomer, one that was watched and found silent: the oldest such of the
-//   address holding the most (slots and line together). A line full of requests turns nobody
-//   away: newcomers wait in the port's queue, in their order, as those in the line take the
+//   turns away, for a newcomer, one that was watched and found silent (looked at again just
+//   before, since its request may have come since the poll): the oldest such of the address
+//   holding the most (slots and line together). One of an address holding no more places
+//   than the newcomer's keeps its place for its first Limits::httpSilentGraceMs in the line,
+//   however many came after it: from a thousand addresses of a connection each, being the
+//   oldest is no reason to go while a request on its way has time to come; past its grace,
+//   the one silent longest goes first. A line from which nobody may be turned away (full of
+//   requests, of ones not watched yet, or of ones in their grace) leaves newcomers in the
+//   port's queue, in their order, until a place may be given up or those in the line take the
 //   slots given up to them. With none in its grace, a newcomer is refused;
 // - a new picture is made only while fewer than half the HTTP slots hold answers still going
 //   out, so the slots held by answers, which are not given up, never leave a newcomer none;
@@ -100,15 +106,19 @@
 //   own send time-out counts from the send, and so would run up to twice as long). A peer
 //   that answers but reads nothing that long while what it is sent waits behind its full
 //   window is ended too, as reading too slowly;
-// - the caps are taken down at start to what the descriptor limit holds
-//   (FitCapsToDescriptors), so a full server can always accept a newcomer and free a slot
-//   for him (a limit that leaves no slot at all stops the server at start); should accept still fail for want of descriptors or memory, the listening
+// - the caps are taken down at start to what the descriptor limit holds, leaving the HTTP
+//   line places of its own (FitCapsToDescriptors), so a full server can always accept a
+//   newcomer and free a slot for him (a limit that leaves no slot at all stops the server at start); should accept still fail for want of descriptors or memory, the listening
 //   sockets are left out of poll for Limits::acceptPauseMs instead of waking it at once,
 //   again and again.
 //
 // Asleep when nothing happens: poll waits for a socket or the next timer (a login's or an
 // HTTP request's time-out, the accept pause, each lobby's shot clocks and frozen strikers'
-// grace), with no time-out of its own; with nobody connected it waits for a connection.
+// grace, the first look at a quiet peer to fall due), with no time-out of its own; with nobody
+// connected it waits for a connection. The looks at quiet peers are kept in the order they
+// fall due, and the turn one wakes takes with it those due within half the silence to come,
+// so the looks planned by a burst of answers (a crowd's logins) cost a turn or two, not one
+// each.
 //
 // poll, not epoll: with the most connections the server takes (256 game and 32 HTTP ones),
 // building the descriptor list and one poll took 37-58 microseconds a turn on the machine
@@ -122,9 +132,11 @@
 #include <csignal>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <signal.h>
 #include <string>
 #include <utility>
@@ -239,8 +251,15 @@ public:
         // so instead (with the limit that would do).
         bool noSlot = false;
     };
-    // What the limit leaves besides the caps goes to the HTTP line, up to Limits::httpLine.
+    // The HTTP line keeps HttpLineNeeded places (the caps come down further for them), and
+    // what the limit leaves besides the caps goes to it too, up to Limits::httpLine; the line
+    // says so whenever it is shorter than asked.
     std::optional<FittedCaps> FitCapsToDescriptors();
+    // The places the HTTP line keeps beside `http` slots, of the `httpLine` asked for: half as
+    // many as the slots, so that a flood of one address's silent connections never keeps
+    // another address out by filling the port's queue (with one slot, none: the limit that
+    // serves anybody at all stays as low as it was).
+    static int HttpLineNeeded(int httpLine, int http);
     // The caps, game and HTTP, that `room` descriptors hold: as given when they fit, else that
     // room shared between them as they were (each keeps one while there is room for it, the
     // game connections first).
@@ -281,6 +300,14 @@ public:
     // The work done in the last turn, in Limits::workPerTurn's units, and the strikes.
     std::size_t lastTurnWork() const { return lastTurnWork_; }
     int lastTurnStrikes() const { return lastTurnStrikes_; }
+    // Looks at quiet peers planned and not yet taken (one at most for each game connection).
+    std::size_t plannedLooks() const { return looks_.size(); }
+    // Run after each poll returns, before anything it found is handled: what a test's peer
+    // does from there is what a peer did in the moment between the poll and the server's
+    // handling (a request that comes just after the poll found its connection silent).
+    void setAfterPoll(std::function<void()> hook) { afterPoll_ = std::move(hook); }
+    // HTTP newcomers waiting in the server's line for a slot.
+    std::size_t httpLineLength() const { return httpLine_.size(); }
     // How long poll may wait now: -1 for as long as it likes (no timer runs), 0 when work
     // waits from the last turn.
     int WaitMs() const;
@@ -315,6 +342,9 @@ private:
         // A game connection with something in flight to its peer: when the server looks at
         // how long nothing was heard from the peer (EndVanishedPeers).
         std::optional<Clock::time_point> peerLookAt;
+        // When the peer was last heard from, as that look was planned: the look falls due the
+        // silence's time after it.
+        Clock::time_point heardAtLook{};
         // Work done for this connection, against which the turn's is shared out.
         std::uint64_t work = 0;
         // What its messages made the others take is paid for by the time until then (see
@@ -344,6 +374,7 @@ private:
         std::string address;
         std::uint64_t turn = 0;
         bool spoke = false;
+        Clock::time_point accepted{};
     };
     // An HTTP newcomer: a slot if one is free or may be given up to it; else the line while
     // newcomers wait (HttpAcceptWaits); else refused.
@@ -354,9 +385,21 @@ private:
     // A newcomer joins the HTTP line; a full one turns away first a silent one of the address
     // holding the most (see the header).
     void JoinHttpLine(const Waiting& w);
-    // The HTTP line is full, and each in it spoke or came in this turn: nobody in it may be
-    // turned away for a newcomer, who waits in the port's queue.
-    bool HttpLineFullOfRequests() const;
+    // The HTTP line is full, and nobody in it may be turned away for a newcomer from an address
+    // holding nothing (each in it spoke, is not watched yet, or is in its grace and of an
+    // address holding one place): newcomers wait in the port's queue. Watched: the silent ones
+    // accepted before turn `watchedBefore` (the coming poll watches those of this turn too).
+    bool HttpLineTakesNobody(Clock::time_point now, std::optional<std::uint64_t> watchedBefore = {}) const;
+    // The place in the HTTP line that a newcomer from `address` takes (see the header);
+    // nothing when nobody in it may give way.
+    std::optional<std::size_t> HttpLinePlaceToGive(const std::string& address, Clock::time_point now,
+                                                   std::optional<std::uint64_t> watchedBefore = {}) const;
+    // A silent one in the line has waited out its grace (Limits::httpSilentGraceMs).
+    bool HttpLinePastGrace(const Waiting& w, Clock::time_point now) const;
+    // When the first silent one in the line still in its grace comes out of it.
+    std::optional<Clock::time_point> HttpLineGraceEnds(Clock::time_point now) const;
+    // The HTTP slots and line places each address holds.
+    std::map<std::string, int> HttpPlacesByAddress() const;
     // The slots and the line places `address` holds.
     int HttpHeldBy(const std::string& address) const;
     // Closes a connection Accept will not take (past its cap); a game connection is told why
@@ -403,7 +446,9 @@ private:
     std::string VanishedLine() const;
     // Something was written to that game connection: unless a look is due already, the server
     // looks when the time-out since the last thing heard from its peer runs out.
-    void LookAtPeerLater(Socket& s, Clock::time_point now);
+    void LookAtPeerLater(int id, Socket& s, Clock::time_point now);
+    // Plans that connection's look at `when`, or none.
+    void PlanLook(int id, Socket& s, std::optional<Clock::time_point> when);
     // Ends the game connections whose peers nothing was heard from for the time-out, of those
     // whose look is due; the others are looked at again when theirs would run out, while
     // something is in flight to them.
@@ -445,8 +490,13 @@ private:
     // Those the full line turned away in this turn, by address: logged once a turn.
     std::map<std::string, int> turnedAway_;
     int nextId_ = 1;
+    // The looks at quiet peers planned (Socket::peerLookAt), in the order they fall due: a turn
+    // takes only those due, so however many connections wait for theirs, one look costs its
+    // own connection alone.
+    std::set<std::pair<Clock::time_point, int>> looks_;
     // Turns taken so far.
     std::uint64_t turn_ = 0;
+    std::function<void()> afterPoll_;
     // Accepting waits until then after a failure for want of resources.
     Clock::time_point acceptPausedUntil_{};
     bool acceptPaused_ = false;
