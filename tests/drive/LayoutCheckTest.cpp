@@ -348,6 +348,58 @@ TEST(LayoutCheck, AWidgetOverAPocketIsFound) {
     }
 }
 
+// A part of a picture that must show (the title's lettering) is hidden by a widget that lies on
+// it: a text by any of its lines, however many, a button by its box. The terms are a pocket's:
+// an opened dialog covers the picture on purpose, and a notice that comes and goes leaves it.
+TEST(LayoutCheck, AWidgetOverAPicturesLetteringIsFound) {
+    const layoutcheck::Artwork lettering{"the title's lettering", {100, 100, 200, 60}};
+    struct Case {
+        const char* what;
+        std::function<void(kit::Stage&)> build;
+        bool over;
+    } cases[] = {
+        {"a status of three lines above it",
+         [](kit::Stage& s) { s.addChild(label("status", "Welcome\nrefused\nPlay as Guest", 110, 10, 200, 80)); }, false},
+        {"a status whose second line reaches it",
+         [](kit::Stage& s) {
+             auto t = label("status", "Welcome\nMember login refused: only guests\nPlay as Guest", 110, 10, 10, 10);
+             t->setAutoSize("left");
+             t->setY(100 - t->height() / 2);
+             s.addChild(t);
+         },
+         true},
+        {"a text whose box, not its line, reaches it",
+         [](kit::Stage& s) { s.addChild(label("status", "Welcome", 110, 70, 200, 50)); }, false},
+        {"a button on its corner", [](kit::Stage& s) { s.addChild(button("logout", 280, 150)); }, true},
+        {"a button beside it", [](kit::Stage& s) { s.addChild(button("logout", 310, 100)); }, false},
+        {"a button in an opened dialog over it",
+         [](kit::Stage& s) {
+             auto dlg = button("setupDlg", 80, 80, 240, 120);
+             dlg->addChild(button("okBtn", 90, 40));
+             s.addChild(dlg);
+         },
+         false},
+        {"a notice that comes and goes", [](kit::Stage& s) { s.addChild(label("chat", "Bob is here", 150, 120, 100, 20)); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stage = kit::Stage::create(400, 300);
+        c.build(*stage);
+        layoutcheck::Rules rules = dialogsNamed("setupDlg");
+        rules.artwork = [&lettering] { return std::vector<layoutcheck::Artwork>{lettering}; };
+        std::vector<std::string> over;
+        for (const auto& f : findings(*stage, rules))
+            if (f.kind == Kind::OverArtwork) over.push_back(layoutcheck::describe(f));
+        ASSERT_EQ(over.size(), c.over ? 1u : 0u) << ::testing::PrintToString(over);
+        if (c.over) {
+            EXPECT_NE(over[0].find("over the title's lettering [100.0,100.0 200.0x60.0]: "), std::string::npos) << over[0];
+        }
+        // None on a stage that shows no such picture.
+        const auto without = findings(*stage, dialogsNamed("setupDlg"));
+        EXPECT_TRUE(std::none_of(without.begin(), without.end(), [](const auto& f) { return f.kind == Kind::OverArtwork; }));
+    }
+}
+
 // A pair guards a screen only where both its widgets show: the lower with the upper as a
 // widget, or as an opened dialog; a renamed widget leaves the pair met nowhere.
 TEST(LayoutCheck, APairIsMetOnlyWhereBothItsWidgetsShow) {

@@ -35,6 +35,9 @@ namespace {
 // (either order for an overlap); an empty screen matches every screen. Over a pocket, `b` is
 // the pocket's name (empty: any pocket), and the widget may hide up to `upTo` of it: what the
 // 950x700 layout hides there, so a widget that grows over the pocket at another size is found.
+// With `atPocket`, an overlap is held only where the ball in it (the widget whose path holds
+// "ball_spr") reaches into a pocket's circle: a ball in a pocket's mouth, not one a resize put
+// anywhere else.
 struct Allowed {
     Finding::Kind kind;
     const char* screen;
@@ -42,6 +45,7 @@ struct Allowed {
     const char* b;
     const char* reason;
     double upTo = 1;
+    bool atPocket = false;
 };
 
 constexpr Allowed kAllowed[] = {
@@ -58,11 +62,6 @@ constexpr Allowed kAllowed[] = {
     // there lies over it, and the text shows through the all but transparent circle.
     {Finding::Kind::TextOverlap, "", " XP\"", "drawTable/(CCallShotPocket)",
      "a call-shot marker's press circle is all but transparent; the level bar's text on the rail shows through it"},
-    // The game buttons are "centred over the table, near its top", on the cloth where the
-    // balls come to rest: a ball at rest there (it takes a press once the balls stop) lies under
-    // them, and the button over it takes the press first.
-    {Finding::Kind::Overlap, "", "gameCtrl/ball_spr", "gameCtrl/gameButtons/",
-     "the game buttons lie over the cloth's middle, where a ball may rest"},
     // A ball rests on a pocket's lip or in its mouth, and each call-shot marker is centred on
     // its pocket: neither hides a pocket from the player.
     {Finding::Kind::OverPocket, "", "gameCtrl/ball_spr", "", "a ball may rest on a pocket's lip or in its mouth"},
@@ -105,7 +104,7 @@ constexpr Allowed kAllowed[] = {
     // A ball at rest in a pocket's mouth reaches past the cloth onto the rail, under what the
     // game places on the rail there.
     {Finding::Kind::Overlap, "", "gameCtrl/(CRender3D)", "gameCtrl/ball_spr",
-     "a ball at rest in a pocket's mouth reaches past the cloth the 3D view draws"},
+     "a ball at rest in a pocket's mouth reaches past the cloth the 3D view draws", 1, true},
     {Finding::Kind::TextOverlap, "", " XP\"", "gameCtrl/ball_spr",
      "a ball at rest in the bottom middle pocket's mouth lies over the level bar's text centred on the rail there"},
     {Finding::Kind::Overlap, "", "drawTable/cross_spr", "gameCtrl/ball_spr",
@@ -156,10 +155,25 @@ const std::vector<KeepClear>& keptClear() {
     return pairs;
 }
 
-void applyAllowList(std::vector<Finding>& findings, const std::string& screen) {
+namespace {
+
+// Whether the ball of an overlap reaches into a pocket's circle.
+bool ballAtPocket(const Finding& f, const std::vector<Pocket>& pockets) {
+    const kit::Rectangle* ball = holds(f.a, "ball_spr") ? &f.boxA : holds(f.b, "ball_spr") ? &f.boxB : nullptr;
+    return ball && std::any_of(pockets.begin(), pockets.end(), [ball](const Pocket& p) {
+               const double nx = std::clamp(p.centre.x, ball->x, ball->right());
+               const double ny = std::clamp(p.centre.y, ball->y, ball->bottom());
+               return std::hypot(p.centre.x - nx, p.centre.y - ny) < p.radius;
+           });
+}
+
+} // namespace
+
+void applyAllowList(std::vector<Finding>& findings, const std::string& screen, const std::vector<Pocket>& pockets) {
     for (Finding& f : findings)
         for (const Allowed& e : kAllowed) {
             if (e.kind != f.kind || (*e.screen && screen != e.screen)) continue;
+            if (e.atPocket && !ballAtPocket(f, pockets)) continue;
             const bool pair = f.kind == Finding::Kind::Overlap || f.kind == Finding::Kind::TextOverlap;
             // A widget is named by its path or by its key, which also names its unnamed
             // ancestors' classes (a part of the fine tuner has no name of its own).
@@ -352,6 +366,7 @@ Walk walk(kit::Stage& stage, const Rules& rules) {
     w.stageHeight = stage.stageHeight();
     w.keepClear = rules.keepClear;
     if (rules.pockets) w.pockets = rules.pockets();
+    if (rules.artwork) w.artwork = rules.artwork();
     if (rules.world) w.world = rules.world();
     Walker walker{rules, w};
     walker.visit(stage, stage, std::nullopt, true, -1, false, false, "", "");
@@ -495,6 +510,25 @@ void pocketFindings(const Walk& w, std::vector<Finding>& out) {
     out = std::move(kept);
 }
 
+// A widget over a part of a picture that must show (the title's lettering) hides it, on the
+// terms a pocket has: an opened dialog covers the picture on purpose, and what comes and goes
+// by itself leaves it again. A text is measured by its lines, a pointer widget by its box.
+void artworkFindings(const Walk& w, std::vector<Finding>& out) {
+    for (const Widget& x : w.widgets) {
+        if (x.dialog >= 0 || x.transient) continue;
+        const std::vector<kit::Rectangle> ink = x.lines.empty() ? std::vector<kit::Rectangle>{x.ink} : x.lines;
+        for (const Artwork& part : w.artwork) {
+            double deepest = 0;
+            for (const kit::Rectangle& r : ink)
+                if (meet(r, part.box, kSlack)) deepest = std::max(deepest, r.intersection(part.box).height);
+            if (deepest <= 0) continue;
+            char depth[64];
+            std::snprintf(depth, sizeof depth, "%.1f px deep", deepest);
+            out.push_back({Finding::Kind::OverArtwork, x.key, x.path, part.name, x.box, part.box, depth, ""});
+        }
+    }
+}
+
 } // namespace
 
 std::vector<Finding> check(const Walk& w) {
@@ -557,6 +591,7 @@ std::vector<Finding> check(const Walk& w) {
     }
     keepClearFindings(w, out);
     pocketFindings(w, out);
+    artworkFindings(w, out);
     return out;
 }
 
@@ -656,6 +691,9 @@ std::string describe(const Finding& f) {
     case K::TextOverlap: s = "text overlap: " + f.a + " " + box(f.boxA) + " under " + f.b + " " + box(f.boxB); break;
     case K::OverPocket:
         s = "over a pocket: " + f.a + " " + box(f.boxA) + " over the " + f.b + " pocket " + box(f.boxB) + ": " + f.detail;
+        break;
+    case K::OverArtwork:
+        s = "over a picture: " + f.a + " " + box(f.boxA) + " over " + f.b + " " + box(f.boxB) + ": " + f.detail;
         break;
     case K::Moved: s = "moved by the round trip: " + f.a + " " + box(f.boxA) + " -> " + box(f.boxB); break;
     case K::OnlyBefore: s = "gone after the round trip: " + f.a + " " + box(f.boxA); break;
