@@ -264,7 +264,9 @@ TEST_P(StorePagesClearAtSize, TheCentreTextsKeepALinesGapFromThePagesNames) {
 }
 
 // The game's buttons, stepping aside for the pages, do not land on a ball of the rack at rest,
-// in a window opened at the size and after a round trip of its size.
+// in a window opened at the size and after a round trip of its size. At 950x700 the rack lies
+// clear of the column they step into, so a ball of it is put to rest in the middle of Start:
+// they step off it.
 TEST_P(StorePagesClearAtSize, TheButtonsMakingWayForThePagesLandOnNoBall) {
     seatedBeforeTheStart();
     openStore();
@@ -296,6 +298,21 @@ TEST_P(StorePagesClearAtSize, TheButtonsMakingWayForThePagesLandOnNoBall) {
     resizeTo(GetParam());
     ASSERT_TRUE(shop().bShow);
     expectOffTheBalls("after a round trip");
+
+    if (GetParam().w != 950) return;
+    const Geometry& g = ctx().geometry;
+    const Box start = onStage(*tableView().gameButtons->gameStart_spr);
+    const kit::Point at = game().globalToLocal({(start.left + start.right) / 2, (start.top + start.bottom) / 2});
+    Ball* moved = nullptr;
+    for (std::int32_t i = 1; i < console().ball_count && !moved; ++i) {
+        Ball& b = *console().ball(i);
+        if (Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE) && !Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED)) moved = &b;
+    }
+    ASSERT_NE(moved, nullptr);
+    moved->m_P.x = at.x / g.VPToScreenTableWidth;
+    moved->m_P.y = at.y / g.VPToScreenTableHeight;
+    frames(2);
+    expectOffTheBalls("a ball put where Start stood");
 }
 
 // What the pages show changes while the store stays open: each page steps through its items
