@@ -556,6 +556,56 @@ TEST(LayoutCheck, TheAllowListHoldsItsEntriesOnly) {
     EXPECT_NE(layoutcheck::describe(all[0]).find("(allowed: "), std::string::npos);
 }
 
+// The entries that once held an overlap with anything hold only what they are meant for: the
+// call-shot marker under the rail's own widgets and a ball by its pocket, the fine tuner beside
+// the aiming's help texts, the 3D view under a ball only where the ball lies at a pocket's mouth.
+// The game buttons over a ball are held by none.
+TEST(LayoutCheck, TheAllowListHoldsTheMarkersTheFineTunersAndTheBallsOverlapsWhereMeantOnly) {
+    const layoutcheck::Pocket pocket{"top right", {500, 50}, 12};
+    const kit::Rectangle atTheMouth{485, 52, 16, 16}, onTheCloth{300, 200, 16, 16};
+    const std::string knob = "/gameCtrl/DrawAimFineTuner#12/Sprite#1";
+    struct Case {
+        const char* what;
+        layoutcheck::Finding finding;
+        bool allowed;
+    };
+    const auto pair = [](Kind kind, const std::string& a, const std::string& b, kit::Rectangle boxA = {},
+                         kit::Rectangle boxB = {}) {
+        return layoutcheck::Finding{kind, "k", a, b, boxA, boxB, "", ""};
+    };
+    const std::string marker = "gameCtrl/drawTable/(CCallShotPocket)";
+    const Case cases[] = {
+        {"the marker on the 3D view's cloth", pair(Kind::Overlap, "gameCtrl/(CRender3D)", marker), true},
+        {"the marker under the player-list button", pair(Kind::Overlap, marker, "gameCtrl/upsize_spr"), true},
+        {"the marker under the potted-ball board", pair(Kind::Overlap, marker, "gameCtrl/drawTable/(Draw9BallStats)"), true},
+        {"the marker under the chat button", pair(Kind::Overlap, marker, "gameCtrl/drawTable/(Sprite)"), true},
+        {"the marker under Start", pair(Kind::Overlap, marker, "gameCtrl/gameButtons/gameStart_spr"), false},
+        {"the marker under the bet button", pair(Kind::Overlap, marker, "gameCtrl/betDlg/betDisp/betButton"), false},
+        {"the marker under the status", pair(Kind::TextOverlap, "gameCtrl/TableInfoText/(TextField) \"Waiting\"", marker),
+         false},
+        {"the marker under a ball by its pocket", pair(Kind::Overlap, marker, "gameCtrl/ball_spr", {480, 20, 50, 50}, atTheMouth),
+         true},
+        {"the 3D view under a ball in the pocket's mouth",
+         pair(Kind::Overlap, "gameCtrl/(CRender3D)", "gameCtrl/ball_spr", {20, 20, 500, 300}, atTheMouth), true},
+        {"the 3D view under a ball a resize left off the cloth",
+         pair(Kind::Overlap, "gameCtrl/(CRender3D)", "gameCtrl/ball_spr", {20, 20, 500, 300}, onTheCloth), false},
+        {"the game buttons over a ball", pair(Kind::Overlap, "gameCtrl/ball_spr", "gameCtrl/gameButtons/gameStart_spr"), false},
+        {"the fine tuner over \"Right Click to Cancel\"",
+         pair(Kind::TextOverlap, "gameCtrl/(TextField) \"Right Click to Cancel\"", "gameCtrl/(Sprite)"), true},
+        {"the fine tuner over the status",
+         pair(Kind::TextOverlap, "gameCtrl/TableInfoText/(TextField) \"Click 'Start' to begin game\"", "gameCtrl/(Sprite)"),
+         false},
+        {"the fine tuner over a ball", pair(Kind::Overlap, "gameCtrl/ball_spr", "gameCtrl/(Sprite)"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<layoutcheck::Finding> one{c.finding};
+        if (c.finding.b == "gameCtrl/(Sprite)") one[0].keyB = knob;
+        layoutcheck::applyAllowList(one, "", {pocket});
+        EXPECT_EQ(!one[0].allowedBecause.empty(), c.allowed) << one[0].allowedBecause;
+    }
+}
+
 // A widget with no name of its own is found by its key, which holds its unnamed ancestors'
 // classes: the fine tuner's knob (a plain sprite to its path) is the fine tuner's, on either
 // side of an overlap; a plain sprite elsewhere is not.

@@ -52,12 +52,35 @@ constexpr Allowed kAllowed[] = {
     // The call-shot markers take presses on a circle of radius 25 centred on each pocket's
     // screen centre, drawn at alpha 0.01 ("practically invisible but it takes mouse presses"):
     // the pockets lie on the cloth's edge, so each circle reaches past the cloth (and, at the
-    // window's edge, past the window), under the table's buttons there, which take a press
-    // first. An empty path matches any widget.
+    // window's edge, past the window), under the widgets on the rail by the pockets, which take
+    // a press first: each such widget by name, so one that moves onto a marker elsewhere is
+    // found. An empty path matches any widget.
     {Finding::Kind::Outside, "", "drawTable/(CCallShotPocket)", "",
      "a call-shot marker's press circle is centred on its pocket, on the window's edge"},
-    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "",
-     "a call-shot marker's press circle is centred on its pocket, under the table's buttons there"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "gameCtrl/(CRender3D)",
+     "a call-shot marker's press circle is centred on its pocket, on the cloth's edge the 3D view takes presses on"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "gameCtrl/upsize_spr",
+     "a call-shot marker's press circle reaches the player-list button on the bottom right corner of the rail"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "drawTable/cross_spr",
+     "a call-shot marker's press circle reaches the exit cross on the top right corner of the rail"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "drawTable/options_spr",
+     "a call-shot marker's press circle reaches the set-up button on the rail by its pocket"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "gameCtrl/drawTable/(Sprite)",
+     "a call-shot marker's press circle reaches the chat button (a sprite with no name) on the left rail"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "BallStats)",
+     "a call-shot marker's press circle reaches the potted-ball board on the rail beside its pocket"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "gameCtrl/(CPowerBar)",
+     "a call-shot marker's press circle reaches the power bar's all but transparent hit area by the bottom right pocket"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "commonCtrl/screenDisplay/",
+     "a call-shot marker's press circle reaches the full-screen icon in the window's top left corner"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "gamesremaining/sendinvites_spr",
+     "a call-shot marker's press circle reaches Send Invites on the right rail below the top right corner"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "shopDlg/tab_spr",
+     "a call-shot marker's press circle reaches the store's tab, which hangs over the top rail beside the middle pocket"},
+    // A ball at rest by a pocket lies over the marker's circle and takes a press first; a ball
+    // a resize left off the cloth is found by the 3D view's entry below.
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "gameCtrl/ball_spr",
+     "a call-shot marker's all but transparent press circle reaches a ball at rest by its pocket"},
     // The level bar's text is centred on the bottom rail, over the middle pocket: the circle
     // there lies over it, and the text shows through the all but transparent circle.
     {Finding::Kind::TextOverlap, "", " XP\"", "drawTable/(CCallShotPocket)",
@@ -88,21 +111,25 @@ constexpr Allowed kAllowed[] = {
     {Finding::Kind::Outside, "", "lobbyCtrl/(TextField) \"Daily Runouts Leaderboard\"", "",
      "the leaderboard's title sits at y = -1 of its board, on the window's top edge"},
     // The fine tuner is centred where the second press set the shot, on the cloth by the cue
-    // ball: the balls, the aiming's help texts and the store's tab may lie there. A resize
-    // puts it at its own place on the cloth's left, as its Resize always has; the shot set
-    // stays as it was. (Its parts have no names: their keys hold its class.)
+    // ball, where the aiming's own help texts show for a while: each by its words, so any other
+    // widget or text it lies on is found. A resize puts it at its own place on the cloth's left,
+    // as its Resize always has; the shot set stays as it was. (Its parts have no names: their
+    // keys hold its class.)
     {Finding::Kind::Moved, "", "DrawAimFineTuner#", "",
      "a resize puts the fine tuner at its place on the cloth's left, from the point the shot was set at"},
-    {Finding::Kind::Overlap, "", "DrawAimFineTuner#", "",
-     "the fine tuner is centred where the shot was set, by the cue ball, whatever lies there"},
-    {Finding::Kind::TextOverlap, "", "DrawAimFineTuner#", "",
-     "the fine tuner is centred where the shot was set, by the cue ball, beside the aiming's help texts"},
+    {Finding::Kind::TextOverlap, "", "DrawAimFineTuner#", "\"Right Click to Cancel\"",
+     "the fine tuner is centred where the shot was set, by the cue ball, beside the aiming's help text there"},
+    {Finding::Kind::TextOverlap, "", "DrawAimFineTuner#", "\"Click again to Set Shot\"",
+     "the fine tuner is centred where the shot was set, by the cue ball, beside the aiming's help text there"},
+    {Finding::Kind::TextOverlap, "", "DrawAimFineTuner#", "\"Adjust Shot\"",
+     "the fine tuner's own help text is placed beside it"},
     // The bet award glides from the bet tab to the winner's name over whatever lies between,
     // and goes.
     {Finding::Kind::Overlap, "", "commonCtrl/betAward", "", "the bet award glides over the table to the winner's name"},
     {Finding::Kind::TextOverlap, "", "commonCtrl/betAward", "", "the bet award glides over the table to the winner's name"},
     // A ball at rest in a pocket's mouth reaches past the cloth onto the rail, under what the
-    // game places on the rail there.
+    // game places on the rail there. Only there: a ball a resize left anywhere else that reaches
+    // past the cloth is found.
     {Finding::Kind::Overlap, "", "gameCtrl/(CRender3D)", "gameCtrl/ball_spr",
      "a ball at rest in a pocket's mouth reaches past the cloth the 3D view draws", 1, true},
     {Finding::Kind::TextOverlap, "", " XP\"", "gameCtrl/ball_spr",
