@@ -70,10 +70,10 @@ TEST_F(StrikeGestureTurn, ATimeUpWhileTheShotIsSetIsTheTurnsEnd) {
 }
 
 // The drive's own answer: a time-up that comes in while the pointer is on the tip's place takes
-// the shot being set with it (and the close-up), the gesture fails at the tip's step for the turn's end, and the
-// drive puts the strike back at the front of its verbs, before the next one, to wait for the
-// turn again; with the turn back the same verb strikes. A tip out of reach stops the run even
-// where the turn then goes: that strike is not put back.
+// the shot being set with it (and the close-up), the gesture fails at the tip's step for the
+// turn's end, and the drive puts the strike back at the front of its verbs, before the next one,
+// to wait for the turn again; with the turn back the same verb strikes. A tip out of reach stops
+// the run even where the turn then goes: that strike is not put back.
 TEST_F(StrikeGestureTurn, TheDrivePutsAStrikeWhoseTurnWentAtTheTipBackToWaitForTheNextTurn) {
     DriveAction strike;
     strike.kind = DriveAction::Kind::Strike;
