@@ -2,19 +2,19 @@
 // racked balls at rest, no game, no shot clock), with the store open as a player leaves it: a
 // click on its tab through the kit's router, the panel slid down to rest, the pointer moved
 // away to the window's lower left corner. Each page shows the item in use, whose glow pulses.
-// Each frame is the play controller's frame step plus one whole kit frame (input, network,
-// timers, enterFrame, render, present), as the table benchmarks time it.
+// Each frame is the table screen's own frame step, as the client's frame loop runs it for a
+// player at his table (the play controller's step and the balls drawn, the game's buttons, the
+// placing of the buttons and centre texts clear of what shows, the money area's part), plus one
+// whole kit frame (input, network, timers, enterFrame, render, present).
 //
 // Reported over 600 frames: presented, the frames with anything to put on the window (the
 // window presents only those); median_ms, p90_ms and worst_ms of the frame time; budget_ratio =
 // median / 16.7 ms.
 #include "BenchTable.h"
-#include "support/ProgramAreas.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/Renderer.h"
 #include "money/CShop.h"
-#include "money/MoneyArea.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,13 +41,13 @@ void storeOpenStillTable(benchmark::State& state, int width, int height) {
     if (!shop || !shop->tab_spr || !Program::clientShell->m_users) return fail("no store at the table");
     // The store opens for players of its level.
     Program::clientShell->m_users->users[0].level = shop->access_level;
-    // The headless table has no server and no login, so the table screen's own frame step does
-    // not run: the benchmark steps the play controller and the money area's part of it (the
-    // store and the bet tab) before each kit frame, as the table benchmarks step the balls.
-    MoneyArea& money = *programAreas().moneyArea;
+    // The headless table has no server and no accepted login, so the program's frame loop does
+    // not step the table screen: the benchmark runs that step itself before each kit frame, for
+    // the player at table 0 as the loop would, the placing check (FollowScreen) included.
+    Program::local.tableIdx = 0;
+    CGameCtrl& game = *Program::gameCtrl;
     auto frame = [&] {
-        stepAndDraw(c);
-        money.TableScreenFrame();
+        game.Process();
         app->step();
     };
     frame();

@@ -21,8 +21,14 @@
 
 namespace {
 
-// How far the status text keeps from the window's edges where the picture is cut off.
+// How far the status text keeps from the window's edges where the picture is cut off, and
+// from the lettering.
 constexpr double kStatusInset = 10;
+// The title's lettering in the title picture's pixels (1024x768): tools/assetgen paints
+// "Baizeline" centred in the box (200, 120, 624, 100) at 94 points, with its rim and a shadow
+// three steps down and right; its gold lies in (356, 136)-(668, 230), and the rim and shadow
+// reach a few pixels past that. The status must not lie on it.
+constexpr double kLogoLeft = 350, kLogoTop = 132, kLogoRight = 674, kLogoBottom = 238;
 
 void traceTitlePage(const char* method, const std::string& text) { KIT_TRACE("CTitlePage", method, text); }
 
@@ -171,10 +177,40 @@ void CTitlePage::Layout() {
     // At four fifths of the picture; a window wider than the picture cuts off its bottom,
     // and there the row rises until it ends at the window's bottom edge.
     surf->setY(std::min(picH * 0.8, H - y() - surf->height()));
-    // The status text at (300, 25) from the picture's top left corner; where the window cuts
-    // that corner off, it comes down (or in) to stay inside the window.
+    PlaceStatus();
+}
+
+kit::Rectangle CTitlePage::LogoInPicture() { return {kLogoLeft, kLogoTop, kLogoRight - kLogoLeft, kLogoBottom - kLogoTop}; }
+
+kit::Rectangle CTitlePage::LogoOnStage() const {
+    if (!titleImg) return {};
+    const kit::Rectangle logo = LogoInPicture();
+    const double sx = titleImg->scaleX(), sy = titleImg->scaleY();
+    const kit::Point at = localToGlobal({titleImg->x() + logo.x * sx, titleImg->y() + logo.y * sy});
+    return {at.x, at.y, logo.width * sx, logo.height * sy};
+}
+
+void CTitlePage::PlaceStatus() {
+    if (!built_ || !titleImg) return;
+    // At (300, 25) from the picture's top left corner; where the window cuts that corner off,
+    // it comes down (or in) to stay inside the window.
     debugInfo->setX(std::max(300.0, kStatusInset - x()));
     debugInfo->setY(std::max(25.0, kStatusInset - y()));
+    // A window wider than the picture's shape cuts its top off, and the room left above the
+    // lettering may hold fewer lines than the status has: then the status stands just under
+    // the lettering, where the room down to the buttons holds them all.
+    const kit::Rectangle logo = LogoInPicture();
+    const double sx = titleImg->scaleX(), sy = titleImg->scaleY();
+    const kit::Rectangle onPage{logo.x * sx, logo.y * sy, logo.width * sx, logo.height * sy};
+    // Its lines, down to the last one with text: the empty line a final break opens shows nothing.
+    double lines = 2, shown = 0;
+    for (int i = 0; i < debugInfo->numLines(); ++i) {
+        const kit::TextLineMetrics m = debugInfo->getLineMetrics(i);
+        lines += m.height;
+        if (m.width > 0) shown = lines;
+    }
+    const kit::Rectangle status{debugInfo->x(), debugInfo->y(), debugInfo->width(), shown};
+    if (!status.intersection(onPage).isEmpty()) debugInfo->setY(onPage.bottom() + kStatusInset);
 }
 
 void CTitlePage::Process() {
@@ -270,6 +306,7 @@ void CTitlePage::DrawProgressRect(double width) {
 void CTitlePage::UpdateDebugInfo(const std::string& text, bool lineBreak) {
     if (!debugInfo) return;
     debugInfo->appendText(lineBreak ? text + "\n" : text);
+    PlaceStatus();
 }
 
 void CTitlePage::ShowFacebookLoginButton() {

@@ -58,6 +58,12 @@ public:
     void OnGoogleMouseOut(kit::MouseEvent& e);
     void OnGooglePlayLogin(kit::MouseEvent& e);
 
+    // Where the title's lettering lies in the title picture's own pixels, as tools/assetgen
+    // paints it (its strokes, rim and shadow): the status keeps clear of it.
+    static kit::Rectangle LogoInPicture();
+    // The same as the picture is scaled and placed now, on the stage.
+    kit::Rectangle LogoOnStage() const;
+
     std::shared_ptr<kit::Sprite> guestButton() const { return loginguest_spr; }
     std::shared_ptr<kit::Sprite> facebookButton() const { return loginwithfacebook_spr; }
     std::string statusText() const { return debugInfo ? debugInfo->text() : std::string(); }
@@ -84,6 +90,10 @@ public:
 private:
     // Sizes and places everything for the stage's size (the build's steps 2 to 7).
     void Layout();
+    // The status at (300, 25) on the picture, inside the window; where its lines would reach
+    // the lettering from there, under the lettering instead. Its lines decide, so it is placed
+    // again as they change.
+    void PlaceStatus();
     void DrawProgressRect(double width);
     CSession* session() const;
 

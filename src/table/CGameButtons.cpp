@@ -184,6 +184,17 @@ void CGameButtons::Place() {
         }
         if (!placed)
             if (const auto x = clearplace::nearestClearX(column, clearOf, 0, g._tableWidth, gap)) px = *x;
+    } else if (space && game) {
+        // Their own place unless a ball rests there (the balls lie where a rack or a match left
+        // them until the next start): then the nearest place beside it in their row, clear of
+        // the balls and the corner widgets. A button drawn over a ball hides it.
+        const kit::Rectangle column{px, py, double(m_width), gameSearch_spr->y() + gameSearch_spr->height()};
+        std::vector<kit::Rectangle> offBalls = game->BallsIn(*space);
+        if (clearplace::meetsAny(column, offBalls)) {
+            const std::vector<kit::Rectangle> corners = game->CornerWidgetsIn(*space);
+            offBalls.insert(offBalls.end(), corners.begin(), corners.end());
+            if (const auto x = clearplace::nearestClearX(column, offBalls, 0, g._tableWidth, 10 * g.gameScale)) px = *x;
+        }
     }
     setX(px);
     setY(py);

@@ -348,6 +348,58 @@ TEST(LayoutCheck, AWidgetOverAPocketIsFound) {
     }
 }
 
+// A part of a picture that must show (the title's lettering) is hidden by a widget that lies on
+// it: a text by any of its lines, however many, a button by its box. The terms are a pocket's:
+// an opened dialog covers the picture on purpose, and a notice that comes and goes leaves it.
+TEST(LayoutCheck, AWidgetOverAPicturesLetteringIsFound) {
+    const layoutcheck::Artwork lettering{"the title's lettering", {100, 100, 200, 60}};
+    struct Case {
+        const char* what;
+        std::function<void(kit::Stage&)> build;
+        bool over;
+    } cases[] = {
+        {"a status of three lines above it",
+         [](kit::Stage& s) { s.addChild(label("status", "Welcome\nrefused\nPlay as Guest", 110, 10, 200, 80)); }, false},
+        {"a status whose second line reaches it",
+         [](kit::Stage& s) {
+             auto t = label("status", "Welcome\nMember login refused: only guests\nPlay as Guest", 110, 10, 10, 10);
+             t->setAutoSize("left");
+             t->setY(100 - t->height() / 2);
+             s.addChild(t);
+         },
+         true},
+        {"a text whose box, not its line, reaches it",
+         [](kit::Stage& s) { s.addChild(label("status", "Welcome", 110, 70, 200, 50)); }, false},
+        {"a button on its corner", [](kit::Stage& s) { s.addChild(button("logout", 280, 150)); }, true},
+        {"a button beside it", [](kit::Stage& s) { s.addChild(button("logout", 310, 100)); }, false},
+        {"a button in an opened dialog over it",
+         [](kit::Stage& s) {
+             auto dlg = button("setupDlg", 80, 80, 240, 120);
+             dlg->addChild(button("okBtn", 90, 40));
+             s.addChild(dlg);
+         },
+         false},
+        {"a notice that comes and goes", [](kit::Stage& s) { s.addChild(label("chat", "Bob is here", 150, 120, 100, 20)); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stage = kit::Stage::create(400, 300);
+        c.build(*stage);
+        layoutcheck::Rules rules = dialogsNamed("setupDlg");
+        rules.artwork = [&lettering] { return std::vector<layoutcheck::Artwork>{lettering}; };
+        std::vector<std::string> over;
+        for (const auto& f : findings(*stage, rules))
+            if (f.kind == Kind::OverArtwork) over.push_back(layoutcheck::describe(f));
+        ASSERT_EQ(over.size(), c.over ? 1u : 0u) << ::testing::PrintToString(over);
+        if (c.over) {
+            EXPECT_NE(over[0].find("over the title's lettering [100.0,100.0 200.0x60.0]: "), std::string::npos) << over[0];
+        }
+        // None on a stage that shows no such picture.
+        const auto without = findings(*stage, dialogsNamed("setupDlg"));
+        EXPECT_TRUE(std::none_of(without.begin(), without.end(), [](const auto& f) { return f.kind == Kind::OverArtwork; }));
+    }
+}
+
 // A pair guards a screen only where both its widgets show: the lower with the upper as a
 // widget, or as an opened dialog; a renamed widget leaves the pair met nowhere.
 TEST(LayoutCheck, APairIsMetOnlyWhereBothItsWidgetsShow) {
@@ -502,6 +554,56 @@ TEST(LayoutCheck, TheAllowListHoldsItsEntriesOnly) {
     EXPECT_TRUE(all[7].allowedBecause.empty()) << "the player-list button hiding most of the pocket";
     EXPECT_TRUE(all[8].allowedBecause.empty()) << "the player-list button over another pocket";
     EXPECT_NE(layoutcheck::describe(all[0]).find("(allowed: "), std::string::npos);
+}
+
+// The entries that once held an overlap with anything hold only what they are meant for: the
+// call-shot marker under the rail's own widgets and a ball by its pocket, the fine tuner beside
+// the aiming's help texts, the 3D view under a ball only where the ball lies at a pocket's mouth.
+// The game buttons over a ball are held by none.
+TEST(LayoutCheck, TheAllowListHoldsTheMarkersTheFineTunersAndTheBallsOverlapsWhereMeantOnly) {
+    const layoutcheck::Pocket pocket{"top right", {500, 50}, 12};
+    const kit::Rectangle atTheMouth{485, 52, 16, 16}, onTheCloth{300, 200, 16, 16};
+    const std::string knob = "/gameCtrl/DrawAimFineTuner#12/Sprite#1";
+    struct Case {
+        const char* what;
+        layoutcheck::Finding finding;
+        bool allowed;
+    };
+    const auto pair = [](Kind kind, const std::string& a, const std::string& b, kit::Rectangle boxA = {},
+                         kit::Rectangle boxB = {}) {
+        return layoutcheck::Finding{kind, "k", a, b, boxA, boxB, "", ""};
+    };
+    const std::string marker = "gameCtrl/drawTable/(CCallShotPocket)";
+    const Case cases[] = {
+        {"the marker on the 3D view's cloth", pair(Kind::Overlap, "gameCtrl/(CRender3D)", marker), true},
+        {"the marker under the player-list button", pair(Kind::Overlap, marker, "gameCtrl/upsize_spr"), true},
+        {"the marker under the potted-ball board", pair(Kind::Overlap, marker, "gameCtrl/drawTable/(Draw9BallStats)"), true},
+        {"the marker under the chat button", pair(Kind::Overlap, marker, "gameCtrl/drawTable/(Sprite)"), true},
+        {"the marker under Start", pair(Kind::Overlap, marker, "gameCtrl/gameButtons/gameStart_spr"), false},
+        {"the marker under the bet button", pair(Kind::Overlap, marker, "gameCtrl/betDlg/betDisp/betButton"), false},
+        {"the marker under the status", pair(Kind::TextOverlap, "gameCtrl/TableInfoText/(TextField) \"Waiting\"", marker),
+         false},
+        {"the marker under a ball by its pocket", pair(Kind::Overlap, marker, "gameCtrl/ball_spr", {480, 20, 50, 50}, atTheMouth),
+         true},
+        {"the 3D view under a ball in the pocket's mouth",
+         pair(Kind::Overlap, "gameCtrl/(CRender3D)", "gameCtrl/ball_spr", {20, 20, 500, 300}, atTheMouth), true},
+        {"the 3D view under a ball a resize left off the cloth",
+         pair(Kind::Overlap, "gameCtrl/(CRender3D)", "gameCtrl/ball_spr", {20, 20, 500, 300}, onTheCloth), false},
+        {"the game buttons over a ball", pair(Kind::Overlap, "gameCtrl/ball_spr", "gameCtrl/gameButtons/gameStart_spr"), false},
+        {"the fine tuner over \"Right Click to Cancel\"",
+         pair(Kind::TextOverlap, "gameCtrl/(TextField) \"Right Click to Cancel\"", "gameCtrl/(Sprite)"), true},
+        {"the fine tuner over the status",
+         pair(Kind::TextOverlap, "gameCtrl/TableInfoText/(TextField) \"Click 'Start' to begin game\"", "gameCtrl/(Sprite)"),
+         false},
+        {"the fine tuner over a ball", pair(Kind::Overlap, "gameCtrl/ball_spr", "gameCtrl/(Sprite)"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<layoutcheck::Finding> one{c.finding};
+        if (c.finding.b == "gameCtrl/(Sprite)") one[0].keyB = knob;
+        layoutcheck::applyAllowList(one, "", {pocket});
+        EXPECT_EQ(!one[0].allowedBecause.empty(), c.allowed) << one[0].allowedBecause;
+    }
 }
 
 // A widget with no name of its own is found by its key, which holds its unnamed ancestors'

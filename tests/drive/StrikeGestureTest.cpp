@@ -6,9 +6,11 @@
 #include "aim_fixture.h"
 
 #include "StrikeGesture.h"
+#include "StrikeRetry.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 
 namespace {
@@ -65,6 +67,61 @@ TEST_F(StrikeGestureTurn, ATimeUpWhileTheShotIsSetIsTheTurnsEnd) {
     ASSERT_FALSE(ctx().tables->MyTurn());
     ASSERT_EQ(play(g), StrikeGesture::Status::Failed);
     EXPECT_TRUE(g.turnWent()) << g.why();
+}
+
+// The drive's own answer: a time-up that comes in while the pointer is on the tip's place takes
+// the shot being set with it (and the close-up), the gesture fails at the tip's step for the
+// turn's end, and the drive puts the strike back at the front of its verbs, before the next one,
+// to wait for the turn again; with the turn back the same verb strikes. A tip out of reach stops
+// the run even where the turn then goes: that strike is not put back.
+TEST_F(StrikeGestureTurn, TheDrivePutsAStrikeWhoseTurnWentAtTheTipBackToWaitForTheNextTurn) {
+    DriveAction strike;
+    strike.kind = DriveAction::Kind::Strike;
+    strike.line = 7;
+    strike.power = 30;
+    DriveAction next;
+    next.kind = DriveAction::Kind::Quit;
+    next.line = 8;
+    const auto shotOf = [](const DriveAction& a) {
+        return StrikeGesture::Shot{a.angle, a.power, a.spinX, a.spinY, a.raise, a.pocket, false};
+    };
+    std::deque<DriveAction> waiting{next};
+    StrikeGesture g(shotOf(strike));
+    playOn(g, kStepsBeforeTheTip);
+    ASSERT_EQ(cue().select, 2) << "the shot is set";
+    // The player's clock ran out: the server's time-up passes the turn to Bob.
+    receive(proto::mSG_GAME_TIME_UP_RECEIVE, flowtest::fieldsOf(proto::OneNumber{TABLE}));
+    step();
+    ASSERT_FALSE(ctx().tables->MyTurn());
+    ASSERT_EQ(play(g), StrikeGesture::Status::Failed);
+    EXPECT_NE(g.why().find("close-up"), std::string::npos) << "the tip's step met the turn's end: " << g.why();
+    ASSERT_TRUE(waitForTheTurnAgain(g, strike, waiting));
+    ASSERT_EQ(waiting.size(), 2u);
+    EXPECT_EQ(waiting.front().line, 7) << "the strike waits first";
+    EXPECT_EQ(waiting.back().line, 8) << "the next verb after it";
+
+    // Bob's clock runs out in turn: the turn is the player's again, and the verb put back strikes.
+    receive(proto::mSG_GAME_TIME_UP_RECEIVE, flowtest::fieldsOf(proto::OneNumber{TABLE}));
+    step();
+    ASSERT_TRUE(ctx().tables->MyTurn());
+    sent();
+    StrikeGesture again(shotOf(waiting.front()));
+    StrikeGesture::Status status = StrikeGesture::Status::Working;
+    for (int i = 0; i < 40 && status == StrikeGesture::Status::Working; ++i) status = play(again);
+    EXPECT_EQ(status, StrikeGesture::Status::Done) << again.why();
+
+    // Far right on the close-up, past the reach of the tip: the strike's own failure, though
+    // the turn goes before it is read.
+    TearDown();
+    SetUp();
+    std::deque<DriveAction> untouched{next};
+    StrikeGesture outOfReach({0, 30, 0.7, 0, 0, -1, false});
+    playOn(outOfReach, kStepsBeforeTheTip);
+    table().bTurn1P = false;
+    ASSERT_EQ(play(outOfReach), StrikeGesture::Status::Failed);
+    EXPECT_FALSE(waitForTheTurnAgain(outOfReach, strike, untouched));
+    ASSERT_EQ(untouched.size(), 1u);
+    EXPECT_EQ(untouched.front().line, 8);
 }
 
 // A press the client refuses in a turn it still holds is the gesture's own failure: the cue

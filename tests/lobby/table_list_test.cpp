@@ -285,16 +285,40 @@ TEST_F(TableList, TheThumbScrollsTheRows) {
     EXPECT_EQ(list.m_ScrollImg->y(), before);
 }
 
-// The connection's reset empties every row but keeps the names it had (the server's
-// messages then refill them); a refresh in the lobby leaves the rows to their own updates.
+// The connection's reset empties every row, the seats' names with it: neither the lobby laid
+// out anew nor the whole-list refresh that a press on the list makes while the player is away at
+// a table brings back the players the row had; the server's messages refill the rows.
 TEST_F(TableList, AResetEmptiesTheRows) {
     receive(proto::mSG_USER_LOGIN, user("a", "Ann"));
-    table(0, 2, true, 3, 300, "a");
+    receive(proto::mSG_USER_LOGIN, user("b", "Ben"));
+    table(0, 2, true, 3, 300, "a", "b");
     settle();
+    ASSERT_EQ(row(0).P1Text->text(), "Ann");
+    // As the connection's reset does it: the tables' records, then the list.
+    Program::tableCtrl->ResetAll();
     EXPECT_TRUE(tables().ResetAll());
-    EXPECT_EQ(row(0).tableDetailsText->text(), "8-Ball Std, Bet: $0.10");
-    EXPECT_TRUE(row(0).joinP1_spr->visible());
-    EXPECT_EQ(row(0)._labelP1, "Ann");
+    const auto expectEmpty = [this](const std::string& when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(row(0).tableDetailsText->text(), "8-Ball Std, Bet: $0.10");
+        for (const auto& [text, button] : {std::pair{row(0).P1Text, row(0).joinP1_spr}, std::pair{row(0).P2Text, row(0).joinP2_spr}}) {
+            EXPECT_TRUE(button->visible());
+            EXPECT_FALSE(text->visible()) << text->text();
+        }
+    };
+    expectEmpty("reset");
+    backend().resizeWindow(1920, 1080);
+    settle();
+    expectEmpty("laid out at 1920x1080");
+    Program::local.tableIdx = 5;
+    pressOn(tables());
+    settle();
+    expectEmpty("refreshed by a press while away at a table");
+    Program::local.tableIdx = LocalPlayer::kLobby;
+    // The server's word on the table fills the row again.
+    table(0, 2, true, 3, 300, "b");
+    settle();
+    EXPECT_EQ(row(0).P1Text->text(), "Ben");
+    EXPECT_TRUE(row(0).joinP2_spr->visible());
 }
 
 // The watch and join buttons of a row end above the row's bet line, at the window's size and

@@ -14,10 +14,19 @@
 #include "comms/Profile.h"
 #include "app/CCommonCtrl.h"
 #include "lobby/CLobbyCtrl.h"
+#include "kit/Assets.h"
+#include "kit/BitmapData.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
 using TitlePage = SessionFixture;
+
+struct Size {
+    int w, h;
+};
 
 CTitlePage& page() { return *Program::titlePage; }
 
@@ -31,6 +40,44 @@ std::vector<std::string> statusLines() {
             start = i + 1;
         }
     return out;
+}
+
+// Each of the status's lines as it lies on the stage, from the top gutter down.
+std::vector<kit::Rectangle> statusLinesOnStage() {
+    const kit::TextField& f = *page().debugInfo;
+    std::vector<kit::Rectangle> out;
+    double top = 2;
+    for (int i = 0; i < f.numLines(); ++i) {
+        const kit::TextLineMetrics m = f.getLineMetrics(i);
+        if (m.width > 0) {
+            const kit::Point a = f.localToGlobal({m.x, top}), b = f.localToGlobal({m.x + m.width, top + m.height});
+            out.push_back({a.x, a.y, b.x - a.x, b.y - a.y});
+        }
+        top += m.height;
+    }
+    return out;
+}
+
+std::string boxText(const kit::Rectangle& r) {
+    return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height) + "]";
+}
+
+// No line of the status on the title's lettering, each inside the window and above the buttons.
+void expectStatusClearOfTheLettering(const std::string& when) {
+    SCOPED_TRACE(when);
+    const kit::Rectangle logo = page().LogoOnStage();
+    ASSERT_FALSE(logo.isEmpty());
+    const kit::Rectangle row = page().surf->getBounds(page().stage());
+    const std::vector<kit::Rectangle> lines = statusLinesOnStage();
+    ASSERT_FALSE(lines.empty());
+    for (const kit::Rectangle& line : lines) {
+        EXPECT_TRUE(line.intersection(logo).isEmpty())
+            << "the status line " << boxText(line) << " lies over the lettering " << boxText(logo);
+        EXPECT_GE(line.y, 0);
+        EXPECT_LE(line.right(), page().stage()->stageWidth()) << boxText(line);
+        EXPECT_LE(line.bottom(), row.y) << "the status line " << boxText(line) << " reaches the buttons " << boxText(row);
+    }
 }
 
 TEST_F(TitlePage, ThePictureCoversAnyWindowAndTheTwoButtonsSitCentredAtFourFifths) {
@@ -64,9 +111,17 @@ TEST_F(TitlePage, ThePictureCoversAnyWindowAndTheTwoButtonsSitCentredAtFourFifth
         EXPECT_NEAR(page().surf->y(), std::min(picH * 0.8, c.h - page().y() - row.height), 0.01);
         EXPECT_LE(row.y + row.height, c.h + 0.01);
         EXPECT_EQ(page().loginwithgoogle_spr->parent(), nullptr);
-        // At (300, 25) on the picture, or 10 pixels inside the window where that is cut off.
+        // At (300, 25) on the picture, or 10 pixels inside the window where that is cut off;
+        // where its line would lie on the lettering from there (the window cuts the picture's
+        // top off), 10 pixels under the lettering.
         EXPECT_EQ(page().debugInfo->x(), std::max(300.0, 10 - page().x()));
-        EXPECT_EQ(page().debugInfo->y(), std::max(25.0, 10 - page().y()));
+        const double scale = page().titleImg->scaleY(), corner = std::max(25.0, 10 - page().y());
+        const kit::Rectangle logo = CTitlePage::LogoInPicture();
+        const double line = page().debugInfo->getLineMetrics(0).height;
+        const bool onLettering = corner + 2 + line > logo.y * scale && corner < logo.bottom() * scale;
+        EXPECT_EQ(page().debugInfo->y(), onLettering ? logo.bottom() * scale + 10 : corner);
+        EXPECT_EQ(onLettering, c.w == 1200) << "only the wide window cuts the room above the lettering short";
+        expectStatusClearOfTheLettering("opened");
         const kit::Rectangle status = page().debugInfo->getBounds(&stage());
         EXPECT_GE(status.x, 0);
         EXPECT_GE(status.y, 0);
@@ -140,6 +195,7 @@ TEST_F(TitlePage, AMemberLoginTheServerRefusesEndsOnTheTitlePageWhereTheGuestLog
         EXPECT_FALSE(under->visible()) << under->name() << " shows under the title page";
     }
     EXPECT_TRUE(backend().savePng((screenshotDir() / "title_page_after_a_refused_login_950x700.png").string()));
+    expectStatusClearOfTheLettering("refused at 950x700");
     EXPECT_FALSE(Program::clientSocket && Program::clientSocket->connected()) << "the refused connection is closed";
 
     clickOn(*page().guestButton());
@@ -149,6 +205,100 @@ TEST_F(TitlePage, AMemberLoginTheServerRefusesEndsOnTheTitlePageWhereTheGuestLog
     EXPECT_TRUE(logged("logged in as \"" + Program::fbProfileData->fbName + "\""));
     EXPECT_TRUE(Program::lobbyCtrl->visible()) << "the lobby shows again";
     EXPECT_TRUE(Program::commonCtrl->visible()) << "the shared controls show again";
+}
+
+// Whatever the status says (the welcome alone, a refused member login's two lines, a login
+// error, the guest road's steps), its lines keep clear of the lettering in a window opened at
+// each size and after the window is made each other size.
+TEST_F(TitlePage, TheStatusKeepsClearOfTheLetteringWhateverItSaysAtEverySize) {
+    const std::vector<std::vector<std::string>> statuses = {
+        {},
+        {"Member login refused: Only guest logins are served by the development server", "Play as Guest to play here."},
+        {"facebook login error"},
+        {"login guest - 1", "==============Starting==============", "login guest - 2"},
+    };
+    const Size sizes[] = {{950, 700}, {1280, 720}, {1920, 1080}, {2560, 1440}};
+    for (const auto& added : statuses)
+        for (const Size& opened : sizes) {
+            const std::string what = std::to_string(added.size() + 1) + " lines, opened at " + std::to_string(opened.w) +
+                                     "x" + std::to_string(opened.h);
+            startClient(opened.w, opened.h);
+            step(2);
+            ASSERT_TRUE(Program::titlePage);
+            for (const std::string& line : added) page().UpdateDebugInfo(line);
+            step();
+            expectStatusClearOfTheLettering(what);
+            for (const Size& other : sizes) {
+                if (other.w == opened.w) continue;
+                backend().resizeWindow(other.w, other.h);
+                step(2);
+                expectStatusClearOfTheLettering(what + ", resized to " + std::to_string(other.w) + "x" + std::to_string(other.h));
+            }
+            stopClient();
+        }
+}
+
+// The lettering's box is where the picture has it: every gold pixel of the lettering above the
+// table lies inside it, and its sides are no more than a rim and a shadow from them.
+TEST_F(TitlePage, TheLetteringsBoxHoldsTheLetteringOfThePicture) {
+    startClient();
+    step(2);
+    const auto picture = kit::Assets::getBitmapData("img/menu/title.jpg");
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->width(), 1024);
+    double left = 1024, top = 768, right = 0, bottom = 0;
+    // Above the table's top rail, which starts some 240 px down.
+    for (int y = 0; y < 232; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const std::uint32_t p = picture->getPixel(x, y);
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (r < 150 || g < 90 || r - b < 80) continue;  // gold, not the room's blue grey
+            left = std::min<double>(left, x);
+            right = std::max<double>(right, x + 1);
+            top = std::min<double>(top, y);
+            bottom = std::max<double>(bottom, y + 1);
+        }
+    ASSERT_LT(left, right) << "no lettering found";
+    const kit::Rectangle box = CTitlePage::LogoInPicture();
+    const kit::Rectangle gold{left, top, right - left, bottom - top};
+    SCOPED_TRACE("the gold lettering " + boxText(gold) + ", the box " + boxText(box));
+    EXPECT_LE(box.x, gold.x);
+    EXPECT_LE(box.y, gold.y);
+    EXPECT_GE(box.right(), gold.right());
+    EXPECT_GE(box.bottom(), gold.bottom());
+    EXPECT_LE(gold.x - box.x, 12);
+    EXPECT_LE(gold.y - box.y, 12);
+    EXPECT_LE(box.right() - gold.right(), 12);
+    EXPECT_LE(box.bottom() - gold.bottom(), 12);
+}
+
+// A refused member login brings the title page back with three lines of status: in a window
+// opened at each size and made each other size after, none lies on the lettering.
+TEST_F(TitlePage, AfterARefusedLoginNoStatusLineLiesOnTheLetteringAtAnySize) {
+    startServer();
+    const Size sizes[] = {{950, 700}, {1280, 720}, {1920, 1080}, {2560, 1440}};
+    for (const Size& opened : sizes) {
+        const std::string at = std::to_string(opened.w) + "x" + std::to_string(opened.h);
+        startClientAtServer(opened.w, opened.h);
+        step(2);
+        clickOn(*page().facebookButton());
+        ASSERT_TRUE(Main::_started);
+        ASSERT_TRUE(waitFor([] { return Program::titlePage != nullptr; }, "the title page back"));
+        step(2);
+        ASSERT_EQ(statusLines().size(), 3u);
+        if (opened.w == 1920 || opened.w == 950) {
+            EXPECT_TRUE(backend().savePng((screenshotDir() / ("title_page_after_a_refused_login_" + at + ".png")).string()));
+        }
+        expectStatusClearOfTheLettering("opened at " + at);
+        for (const Size& other : sizes) {
+            if (other.w == opened.w) continue;
+            backend().resizeWindow(other.w, other.h);
+            step(2);
+            expectStatusClearOfTheLettering("opened at " + at + ", resized to " + std::to_string(other.w) + "x" +
+                                            std::to_string(other.h));
+        }
+        stopClient();
+    }
 }
 
 TEST_F(TitlePage, TheButtonsShowTheirMouseOverPicturesUnderThePointer) {

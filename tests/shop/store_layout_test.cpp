@@ -178,6 +178,48 @@ protected:
                 EXPECT_FALSE(box.overlaps(pageBox)) << what << " " << box << " meets " << page << " " << pageBox;
         }
     }
+
+    // No button of the game's lies over a ball at rest on the table.
+    void expectButtonsOffTheBalls(const std::string& when) {
+        SCOPED_TRACE(when);
+        const Geometry& g = ctx().geometry;
+        const double r = Ball::BALL_RADIUS * g.VPToScreenTableWidth;
+        int balls = 0;
+        for (std::int32_t i = 0; i < console().ball_count; ++i) {
+            const Ball& b = *console().ball(i);
+            if (!Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE) || Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED)) continue;
+            ++balls;
+            const kit::Point c = game().localToGlobal({b.m_P.x * g.VPToScreenTableWidth, b.m_P.y * g.VPToScreenTableHeight});
+            for (const auto& [what, part] : tableParts()) {
+                if (dynamic_cast<const kit::TextField*>(part) || part == game().standButton.get() ||
+                    part == game().gamesremaining->sendinvites_spr.get())
+                    continue;
+                const Box box = onStage(*part);
+                const double nx = std::clamp(c.x, box.left, box.right), ny = std::clamp(c.y, box.top, box.bottom);
+                EXPECT_GE(std::hypot(nx - c.x, ny - c.y), r)
+                    << what << " " << box << " lies over ball " << i << " at (" << c.x << ", " << c.y << ")";
+            }
+        }
+        EXPECT_GT(balls, 1) << "a rack on the table";
+    }
+    // A ball of the rack put to rest in the middle of Start, where the buttons stand now; `was`
+    // takes where it lay.
+    Ball& ballOnStart(CVector* was = nullptr) {
+        const Geometry& g = ctx().geometry;
+        const Box start = onStage(*tableView().gameButtons->gameStart_spr);
+        const kit::Point at = game().globalToLocal({(start.left + start.right) / 2, (start.top + start.bottom) / 2});
+        Ball* moved = nullptr;
+        for (std::int32_t i = 1; i < console().ball_count && !moved; ++i) {
+            Ball& b = *console().ball(i);
+            if (Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE) && !Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED)) moved = &b;
+        }
+        EXPECT_NE(moved, nullptr);
+        if (was) *was = moved->m_P;
+        moved->m_P.x = at.x / g.VPToScreenTableWidth;
+        moved->m_P.y = at.y / g.VPToScreenTableHeight;
+        frames(2);
+        return *moved;
+    }
 };
 
 using StorePagesClearAtSize = AtSize<StorePagesClear>;
@@ -264,38 +306,43 @@ TEST_P(StorePagesClearAtSize, TheCentreTextsKeepALinesGapFromThePagesNames) {
 }
 
 // The game's buttons, stepping aside for the pages, do not land on a ball of the rack at rest,
-// in a window opened at the size and after a round trip of its size.
+// in a window opened at the size and after a round trip of its size. At 950x700 the rack lies
+// clear of the column they step into, so a ball of it is put to rest in the middle of Start:
+// they step off it.
 TEST_P(StorePagesClearAtSize, TheButtonsMakingWayForThePagesLandOnNoBall) {
     seatedBeforeTheStart();
     openStore();
     frames(2);
-    const auto expectOffTheBalls = [&](const std::string& when) {
-        SCOPED_TRACE(when);
-        const Geometry& g = ctx().geometry;
-        const double r = Ball::BALL_RADIUS * g.VPToScreenTableWidth;
-        int balls = 0;
-        for (std::int32_t i = 0; i < console().ball_count; ++i) {
-            const Ball& b = *console().ball(i);
-            if (!Ball::TestFlag(b.m_flags, Ball::Flg_BALL_ACTIVE) || Ball::TestFlag(b.m_flags, Ball::Flg_BALL_POTTED)) continue;
-            ++balls;
-            const kit::Point c = game().localToGlobal({b.m_P.x * g.VPToScreenTableWidth, b.m_P.y * g.VPToScreenTableHeight});
-            for (const auto& [what, part] : tableParts()) {
-                if (dynamic_cast<const kit::TextField*>(part) || part == game().standButton.get() ||
-                    part == game().gamesremaining->sendinvites_spr.get())
-                    continue;
-                const Box box = onStage(*part);
-                const double nx = std::clamp(c.x, box.left, box.right), ny = std::clamp(c.y, box.top, box.bottom);
-                EXPECT_GE(std::hypot(nx - c.x, ny - c.y), r)
-                    << what << " " << box << " lies over ball " << i << " at (" << c.x << ", " << c.y << ")";
-            }
-        }
-        EXPECT_GT(balls, 1) << "a rack on the table";
-    };
-    expectOffTheBalls("opened at that size");
+    expectButtonsOffTheBalls("opened at that size");
     resizeTo(other(GetParam()));
     resizeTo(GetParam());
     ASSERT_TRUE(shop().bShow);
-    expectOffTheBalls("after a round trip");
+    expectButtonsOffTheBalls("after a round trip");
+    if (GetParam().w != 950) return;
+    ballOnStart();
+    expectButtonsOffTheBalls("a ball put where Start stood");
+}
+
+// With the store closed the buttons keep their own place, centred near the table's top, unless
+// a ball rests there (the balls stay where a rack or a match left them until the next start):
+// then they step off it, and they come back once it has gone.
+TEST_P(StorePagesClearAtSize, TheButtonsStepOffABallRestingWhereTheyStandWithTheStoreClosed) {
+    seatedBeforeTheStart();
+    frames(2);
+    const Box own = onStage(*tableView().gameButtons);
+    expectButtonsOffTheBalls("the rack at rest");
+    CVector was;
+    Ball& moved = ballOnStart(&was);
+    expectButtonsOffTheBalls("a ball put where Start stood");
+    EXPECT_NE(onStage(*tableView().gameButtons).left, own.left) << "stepped aside";
+    resizeTo(other(GetParam()));
+    resizeTo(GetParam());
+    expectButtonsOffTheBalls("after a round trip");
+    moved.m_P = was;
+    frames(2);
+    const Box back = onStage(*tableView().gameButtons);
+    EXPECT_NEAR(back.left, own.left, 0.5) << "back at their own place once the ball went";
+    EXPECT_NEAR(back.top, own.top, 0.5);
 }
 
 // What the pages show changes while the store stays open: each page steps through its items

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "StrikeRetry.h"
 #include "TimedBackend.h"
 #include "kit/WidgetPath.h"
 
@@ -956,13 +957,9 @@ bool Drive::stepGesture() {
         sentStrike_ = SentStrike{t, gesture_->simEndIdx()};
     } else if (soak_ && gestureVerb_.line == 0 && soak_->retryAfterMiss()) {
         note("soak", "the random shot did not take (" + gesture_->why() + "); another is chosen");
-    } else if (gesture_->turnWent()) {
-        // The turn went while the shot was being set (the server's word on it came in) and
-        // took the shot with it: the player waits for his turn again, as he would. Any other
-        // failure is the strike's own and ends the run below, the turn gone or not.
+    } else if (waitForTheTurnAgain(*gesture_, gestureVerb_, waiting_)) {
         note("strike", "line " + std::to_string(gestureVerb_.line) + ": the turn went before the strike left (" +
                            gesture_->why() + "); it waits for the turn again");
-        waiting_.push_front(gestureVerb_);
         waitingFrom_ = frame_;
     } else {
         std::cerr << "baize-drive: script line " << gestureVerb_.line << " (strike): " << gesture_->why() << "\n";
@@ -1184,6 +1181,16 @@ std::vector<layoutcheck::Pocket> tablePockets() {
     return out;
 }
 
+// The title picture's lettering while the title page shows: the picture is no widget, so the
+// page says where its lettering lies.
+std::vector<layoutcheck::Artwork> titleArtwork() {
+    const CTitlePage* page = Program::titlePage.get();
+    if (!page || !page->stage() || !page->titleImg) return {};
+    for (const kit::DisplayObject* o = page; o; o = o->parent())
+        if (!o->visible() || o->alpha() <= 0) return {};
+    return {{"the title's lettering", page->LogoOnStage()}};
+}
+
 } // namespace
 
 layoutcheck::Rules Drive::layoutRules() const {
@@ -1221,6 +1228,7 @@ layoutcheck::Rules Drive::layoutRules() const {
                dynamic_cast<const CCallShotPocket*>(&o) || isRunoutsClock(o);
     };
     rules.pockets = tablePockets;
+    rules.artwork = titleArtwork;
     rules.world = [] { return Program::gameCtrl ? Program::gameCtrl->BallsStamp() : 0; };
     return rules;
 }
@@ -1272,7 +1280,7 @@ void Drive::checkLayout(const DriveAction& a) {
     } else {
         firstWalks_.emplace(a.text, walk);
     }
-    layoutcheck::applyAllowList(findings, a.text);
+    layoutcheck::applyAllowList(findings, a.text, walk.pockets);
     const std::string screen = "layout " + a.text + " " + std::to_string(walk.stageWidth) + "x" + std::to_string(walk.stageHeight);
     std::size_t faults = 0;
     std::string lines, dialogs;

@@ -35,6 +35,9 @@ namespace {
 // (either order for an overlap); an empty screen matches every screen. Over a pocket, `b` is
 // the pocket's name (empty: any pocket), and the widget may hide up to `upTo` of it: what the
 // 950x700 layout hides there, so a widget that grows over the pocket at another size is found.
+// With `atPocket`, an overlap is held only where the ball in it (the widget whose path holds
+// "ball_spr") reaches into a pocket's circle: a ball in a pocket's mouth, not one a resize put
+// anywhere else.
 struct Allowed {
     Finding::Kind kind;
     const char* screen;
@@ -42,27 +45,46 @@ struct Allowed {
     const char* b;
     const char* reason;
     double upTo = 1;
+    bool atPocket = false;
 };
 
 constexpr Allowed kAllowed[] = {
     // The call-shot markers take presses on a circle of radius 25 centred on each pocket's
     // screen centre, drawn at alpha 0.01 ("practically invisible but it takes mouse presses"):
     // the pockets lie on the cloth's edge, so each circle reaches past the cloth (and, at the
-    // window's edge, past the window), under the table's buttons there, which take a press
-    // first. An empty path matches any widget.
+    // window's edge, past the window), under the widgets on the rail by the pockets, which take
+    // a press first: each such widget by name, so one that moves onto a marker elsewhere is
+    // found. An empty path matches any widget.
     {Finding::Kind::Outside, "", "drawTable/(CCallShotPocket)", "",
      "a call-shot marker's press circle is centred on its pocket, on the window's edge"},
-    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "",
-     "a call-shot marker's press circle is centred on its pocket, under the table's buttons there"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "gameCtrl/(CRender3D)",
+     "a call-shot marker's press circle is centred on its pocket, on the cloth's edge the 3D view takes presses on"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "gameCtrl/upsize_spr",
+     "a call-shot marker's press circle reaches the player-list button on the bottom right corner of the rail"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "drawTable/cross_spr",
+     "a call-shot marker's press circle reaches the exit cross on the top right corner of the rail"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "drawTable/options_spr",
+     "a call-shot marker's press circle reaches the set-up button on the rail by its pocket"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "gameCtrl/drawTable/(Sprite)",
+     "a call-shot marker's press circle reaches the chat button (a sprite with no name) on the left rail"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "BallStats)",
+     "a call-shot marker's press circle reaches the potted-ball board on the rail beside its pocket"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "gameCtrl/(CPowerBar)",
+     "a call-shot marker's press circle reaches the power bar's all but transparent hit area by the bottom right pocket"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "commonCtrl/screenDisplay/",
+     "a call-shot marker's press circle reaches the full-screen icon in the window's top left corner"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "gamesremaining/sendinvites_spr",
+     "a call-shot marker's press circle reaches Send Invites on the right rail below the top right corner"},
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "shopDlg/tab_spr",
+     "a call-shot marker's press circle reaches the store's tab, which hangs over the top rail beside the middle pocket"},
+    // A ball at rest by a pocket lies over the marker's circle and takes a press first; a ball
+    // a resize left off the cloth is found by the 3D view's entry below.
+    {Finding::Kind::Overlap, "", "drawTable/(CCallShotPocket)", "gameCtrl/ball_spr",
+     "a call-shot marker's all but transparent press circle reaches a ball at rest by its pocket"},
     // The level bar's text is centred on the bottom rail, over the middle pocket: the circle
     // there lies over it, and the text shows through the all but transparent circle.
     {Finding::Kind::TextOverlap, "", " XP\"", "drawTable/(CCallShotPocket)",
      "a call-shot marker's press circle is all but transparent; the level bar's text on the rail shows through it"},
-    // The game buttons are "centred over the table, near its top", on the cloth where the
-    // balls come to rest: a ball at rest there (it takes a press once the balls stop) lies under
-    // them, and the button over it takes the press first.
-    {Finding::Kind::Overlap, "", "gameCtrl/ball_spr", "gameCtrl/gameButtons/",
-     "the game buttons lie over the cloth's middle, where a ball may rest"},
     // A ball rests on a pocket's lip or in its mouth, and each call-shot marker is centred on
     // its pocket: neither hides a pocket from the player.
     {Finding::Kind::OverPocket, "", "gameCtrl/ball_spr", "", "a ball may rest on a pocket's lip or in its mouth"},
@@ -89,23 +111,27 @@ constexpr Allowed kAllowed[] = {
     {Finding::Kind::Outside, "", "lobbyCtrl/(TextField) \"Daily Runouts Leaderboard\"", "",
      "the leaderboard's title sits at y = -1 of its board, on the window's top edge"},
     // The fine tuner is centred where the second press set the shot, on the cloth by the cue
-    // ball: the balls, the aiming's help texts and the store's tab may lie there. A resize
-    // puts it at its own place on the cloth's left, as its Resize always has; the shot set
-    // stays as it was. (Its parts have no names: their keys hold its class.)
+    // ball, where the aiming's own help texts show for a while: each by its words, so any other
+    // widget or text it lies on is found. A resize puts it at its own place on the cloth's left,
+    // as its Resize always has; the shot set stays as it was. (Its parts have no names: their
+    // keys hold its class.)
     {Finding::Kind::Moved, "", "DrawAimFineTuner#", "",
      "a resize puts the fine tuner at its place on the cloth's left, from the point the shot was set at"},
-    {Finding::Kind::Overlap, "", "DrawAimFineTuner#", "",
-     "the fine tuner is centred where the shot was set, by the cue ball, whatever lies there"},
-    {Finding::Kind::TextOverlap, "", "DrawAimFineTuner#", "",
-     "the fine tuner is centred where the shot was set, by the cue ball, beside the aiming's help texts"},
+    {Finding::Kind::TextOverlap, "", "DrawAimFineTuner#", "\"Right Click to Cancel\"",
+     "the fine tuner is centred where the shot was set, by the cue ball, beside the aiming's help text there"},
+    {Finding::Kind::TextOverlap, "", "DrawAimFineTuner#", "\"Click again to Set Shot\"",
+     "the fine tuner is centred where the shot was set, by the cue ball, beside the aiming's help text there"},
+    {Finding::Kind::TextOverlap, "", "DrawAimFineTuner#", "\"Adjust Shot\"",
+     "the fine tuner's own help text is placed beside it"},
     // The bet award glides from the bet tab to the winner's name over whatever lies between,
     // and goes.
     {Finding::Kind::Overlap, "", "commonCtrl/betAward", "", "the bet award glides over the table to the winner's name"},
     {Finding::Kind::TextOverlap, "", "commonCtrl/betAward", "", "the bet award glides over the table to the winner's name"},
     // A ball at rest in a pocket's mouth reaches past the cloth onto the rail, under what the
-    // game places on the rail there.
+    // game places on the rail there. Only there: a ball a resize left anywhere else that reaches
+    // past the cloth is found.
     {Finding::Kind::Overlap, "", "gameCtrl/(CRender3D)", "gameCtrl/ball_spr",
-     "a ball at rest in a pocket's mouth reaches past the cloth the 3D view draws"},
+     "a ball at rest in a pocket's mouth reaches past the cloth the 3D view draws", 1, true},
     {Finding::Kind::TextOverlap, "", " XP\"", "gameCtrl/ball_spr",
      "a ball at rest in the bottom middle pocket's mouth lies over the level bar's text centred on the rail there"},
     {Finding::Kind::Overlap, "", "drawTable/cross_spr", "gameCtrl/ball_spr",
@@ -156,10 +182,25 @@ const std::vector<KeepClear>& keptClear() {
     return pairs;
 }
 
-void applyAllowList(std::vector<Finding>& findings, const std::string& screen) {
+namespace {
+
+// Whether the ball of an overlap reaches into a pocket's circle.
+bool ballAtPocket(const Finding& f, const std::vector<Pocket>& pockets) {
+    const kit::Rectangle* ball = holds(f.a, "ball_spr") ? &f.boxA : holds(f.b, "ball_spr") ? &f.boxB : nullptr;
+    return ball && std::any_of(pockets.begin(), pockets.end(), [ball](const Pocket& p) {
+               const double nx = std::clamp(p.centre.x, ball->x, ball->right());
+               const double ny = std::clamp(p.centre.y, ball->y, ball->bottom());
+               return std::hypot(p.centre.x - nx, p.centre.y - ny) < p.radius;
+           });
+}
+
+} // namespace
+
+void applyAllowList(std::vector<Finding>& findings, const std::string& screen, const std::vector<Pocket>& pockets) {
     for (Finding& f : findings)
         for (const Allowed& e : kAllowed) {
             if (e.kind != f.kind || (*e.screen && screen != e.screen)) continue;
+            if (e.atPocket && !ballAtPocket(f, pockets)) continue;
             const bool pair = f.kind == Finding::Kind::Overlap || f.kind == Finding::Kind::TextOverlap;
             // A widget is named by its path or by its key, which also names its unnamed
             // ancestors' classes (a part of the fine tuner has no name of its own).
@@ -352,6 +393,7 @@ Walk walk(kit::Stage& stage, const Rules& rules) {
     w.stageHeight = stage.stageHeight();
     w.keepClear = rules.keepClear;
     if (rules.pockets) w.pockets = rules.pockets();
+    if (rules.artwork) w.artwork = rules.artwork();
     if (rules.world) w.world = rules.world();
     Walker walker{rules, w};
     walker.visit(stage, stage, std::nullopt, true, -1, false, false, "", "");
@@ -495,6 +537,25 @@ void pocketFindings(const Walk& w, std::vector<Finding>& out) {
     out = std::move(kept);
 }
 
+// A widget over a part of a picture that must show (the title's lettering) hides it, on the
+// terms a pocket has: an opened dialog covers the picture on purpose, and what comes and goes
+// by itself leaves it again. A text is measured by its lines, a pointer widget by its box.
+void artworkFindings(const Walk& w, std::vector<Finding>& out) {
+    for (const Widget& x : w.widgets) {
+        if (x.dialog >= 0 || x.transient) continue;
+        const std::vector<kit::Rectangle> ink = x.lines.empty() ? std::vector<kit::Rectangle>{x.ink} : x.lines;
+        for (const Artwork& part : w.artwork) {
+            double deepest = 0;
+            for (const kit::Rectangle& r : ink)
+                if (meet(r, part.box, kSlack)) deepest = std::max(deepest, r.intersection(part.box).height);
+            if (deepest <= 0) continue;
+            char depth[64];
+            std::snprintf(depth, sizeof depth, "%.1f px deep", deepest);
+            out.push_back({Finding::Kind::OverArtwork, x.key, x.path, part.name, x.box, part.box, depth, ""});
+        }
+    }
+}
+
 } // namespace
 
 std::vector<Finding> check(const Walk& w) {
@@ -557,6 +618,7 @@ std::vector<Finding> check(const Walk& w) {
     }
     keepClearFindings(w, out);
     pocketFindings(w, out);
+    artworkFindings(w, out);
     return out;
 }
 
@@ -656,6 +718,9 @@ std::string describe(const Finding& f) {
     case K::TextOverlap: s = "text overlap: " + f.a + " " + box(f.boxA) + " under " + f.b + " " + box(f.boxB); break;
     case K::OverPocket:
         s = "over a pocket: " + f.a + " " + box(f.boxA) + " over the " + f.b + " pocket " + box(f.boxB) + ": " + f.detail;
+        break;
+    case K::OverArtwork:
+        s = "over a picture: " + f.a + " " + box(f.boxA) + " over " + f.b + " " + box(f.boxB) + ": " + f.detail;
         break;
     case K::Moved: s = "moved by the round trip: " + f.a + " " + box(f.boxA) + " -> " + box(f.boxB); break;
     case K::OnlyBefore: s = "gone after the round trip: " + f.a + " " + box(f.boxA); break;

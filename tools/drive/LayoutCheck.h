@@ -15,6 +15,8 @@
 //    drawn over its button is the button's face);
 //  - a widget over a pocket of the table: a ball dropping there must show (the game's own
 //    placements on the rails are on the allow-list; an opened dialog covers the table);
+//  - a widget over a part of a picture that must show whole (the title picture's lettering),
+//    on the same terms;
 // and, comparing two walks of one screen (before and after a resize round trip),
 //  - a widget whose box moved or changed size, or that shows in one walk only (unless the
 //    rules call it transient: a chat line comes and goes on its own).
@@ -60,8 +62,15 @@ struct Pocket {
     double radius = 0;
 };
 
+// A part of a picture on the stage that no widget may lie over (the title's lettering): the
+// picture is no widget, so only the game can say where its parts lie.
+struct Artwork {
+    std::string name;
+    kit::Rectangle box;
+};
+
 // What the game knows and the kit does not: which objects are opened dialogs, which come and
-// go by themselves, and where the table's pockets lie.
+// go by themselves, where the table's pockets lie and what of its pictures must show.
 struct Rules {
     std::function<bool(const kit::DisplayObject&)> isDialog;
     std::function<bool(const kit::DisplayObject&)> isTransient;
@@ -69,6 +78,8 @@ struct Rules {
     std::function<bool(const kit::DisplayObject&)> movesByItself;
     // The pockets of the table shown, none off the table screen.
     std::function<std::vector<Pocket>()> pockets;
+    // The parts of the pictures shown that must show whole; none where no such picture shows.
+    std::function<std::vector<Artwork>()> artwork;
     // What the game shows in its own coordinates (the balls on the table), as one number: a
     // resize never changes it, so two walks where it differs show the game's doing.
     std::function<std::uint64_t()> world;
@@ -108,14 +119,15 @@ struct Walk {
     std::vector<Dialog> dialogs;
     std::vector<KeepClear> keepClear;  // the rules' pairs, for the check
     std::vector<Pocket> pockets;
+    std::vector<Artwork> artwork;
     std::uint64_t world = 0;  // Rules::world at the walk
 };
 
 struct Finding {
-    enum class Kind { TextCut, Outside, Overlap, TextOverlap, OverPocket, Moved, OnlyBefore, OnlyAfter };
+    enum class Kind { TextCut, Outside, Overlap, TextOverlap, OverPocket, OverArtwork, Moved, OnlyBefore, OnlyAfter };
     Kind kind = Kind::TextCut;
     std::string key;           // a's key
-    std::string a, b;          // the widgets' paths (b for overlaps only: a under b; the pocket's name over one)
+    std::string a, b;          // the widgets' paths (b for overlaps only: a under b; the pocket's or artwork's name over one)
     kit::Rectangle boxA, boxB;  // Moved: before and after
     std::string detail;        // the text's size against the box, say, or why a pair must stay clear
     std::string allowedBecause;  // empty unless the allow-list holds it
@@ -135,8 +147,9 @@ std::vector<Finding> compare(const Walk& before, const Walk& after, double slack
 // The pairs of the walk's rules whose two widgets it met: a widget whose path holds the lower,
 // and another widget or an opened dialog whose path holds the upper.
 std::vector<KeepClear> pairsMet(const Walk& w);
-// Marks the findings the allow-list holds for the screen named `screen`.
-void applyAllowList(std::vector<Finding>& findings, const std::string& screen);
+// Marks the findings the allow-list holds for the screen named `screen`. `pockets` are the
+// walk's: an entry for a ball at a pocket's mouth holds a ball that lies at one only.
+void applyAllowList(std::vector<Finding>& findings, const std::string& screen, const std::vector<Pocket>& pockets = {});
 
 // One line per finding, and a walk as text (a line per widget), for logs and files.
 std::string describe(const Finding& f);

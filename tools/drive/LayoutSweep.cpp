@@ -145,7 +145,7 @@ void LayoutSweep::walked(std::int64_t frame, Walk now) {
     e.widgets = now.widgets.size();
     e.dialogs = dialogsOf(now);
     e.findings = check(now);
-    applyAllowList(e.findings, "");
+    applyAllowList(e.findings, "", now.pockets);
     faults_ += unallowed(e.findings);
     events_.push_back(std::move(e));
     // The trip: to the other size for a few frames, and back.

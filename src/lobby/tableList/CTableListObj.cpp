@@ -134,11 +134,9 @@ void CTableListObj::Layout(int width, int height) {
             text->setY(y);
         }
     } else {
-        // What each seat shows now, at the new scale: the labels may name players a reset has
-        // taken from the row since (they stay stored until the next update), and a layout
-        // must not bring them back.
-        ShowSeat(SeatShown(*P1Text), *P1Text, *joinP1_spr);
-        ShowSeat(SeatShown(*P2Text), *P2Text, *joinP2_spr);
+        // What each seat shows, at the new scale.
+        UpdateJoinP1();
+        UpdateJoinP2();
     }
 
     tableDetailsText->setX(watch_spr->x());
@@ -214,11 +212,6 @@ void CTableListObj::UpdateJoin(std::optional<std::string>& label, kit::TextField
     ShowSeat(label, text, button);
 }
 
-std::optional<std::string> CTableListObj::SeatShown(const kit::TextField& text) {
-    if (!text.visible()) return std::nullopt;
-    return text.text();
-}
-
 void CTableListObj::ShowSeat(const std::optional<std::string>& name, kit::TextField& text, kit::Sprite& button) {
     if (!name) {
         text.setText("");
@@ -259,12 +252,12 @@ void CTableListObj::UpdateTableDesc(const std::string& text) {
 }
 
 void CTableListObj::Reset() {
-    for (const auto& t : {P1Text, P2Text}) {
-        t->setText("");
-        t->setVisible(false);
-    }
-    joinP1_spr->setVisible(true);
-    joinP2_spr->setVisible(true);
+    // The seats' names go with what the row shows: a later refresh or layout shows the row as
+    // the server's next word on its table fills it, never the players it had before the reset.
+    _labelP1.reset();
+    _labelP2.reset();
+    UpdateJoinP1();
+    UpdateJoinP2();
     UpdateTableDesc(kEmptyDescription);
     SetGameType(0);
 }

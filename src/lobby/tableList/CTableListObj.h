@@ -52,6 +52,8 @@ public:
     int m_idx;
     int m_objWidth, m_objHeight;
     double m_gameScaleLobbyX, m_gameScaleLobbyY;
+    // The seats' names, the one record of what each seat shows (none: its join button): every
+    // showing of a seat, a refresh's, a layout's or a reset's, is made from them.
     std::optional<std::string> _labelP1, _labelP2;
 
     std::shared_ptr<kit::Sprite> bg_spr, m_spr;
@@ -68,8 +70,6 @@ private:
     void UpdateJoin(std::optional<std::string>& label, kit::TextField& text, kit::Sprite& button);
     // A seat showing that name, or its join button for none, at the row's scale.
     void ShowSeat(const std::optional<std::string>& name, kit::TextField& text, kit::Sprite& button);
-    // The name a seat shows, or none where it shows its join button.
-    static std::optional<std::string> SeatShown(const kit::TextField& text);
     // A button sprite showing `normal`, swapping to `over` under the pointer.
     std::shared_ptr<kit::Sprite> MakeButton(const std::shared_ptr<kit::Bitmap>& normal,
                                             const std::shared_ptr<kit::Bitmap>& over);
