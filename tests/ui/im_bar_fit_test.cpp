@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,11 @@ std::string caseName(const ::testing::TestParamInfo<BarCase>& i) {
     static const char* const screens[] = {"Lobby", "Seated", "StoreOpen", "SetUp"};
     return std::string(screens[static_cast<int>(i.param.screen)]) + "_" + sizeName(i.param.size) +
            (i.param.resized ? "_Resized" : "_Opened");
+}
+
+void PrintTo(const BarCase& c, std::ostream* out) {
+    static const char* const screens[] = {"the lobby", "seated", "the store open", "the set-up dialog open"};
+    *out << screens[static_cast<int>(c.screen)] << " at " << sizeName(c.size) << (c.resized ? ", resized" : ", opened");
 }
 
 // The room's other players, who send the messages: names of each length a bar meets, one cut
