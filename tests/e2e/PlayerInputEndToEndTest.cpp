@@ -119,8 +119,10 @@ TEST_F(PlayerInputEndToEnd, SevenConversationsAtATableLieOnTheBar) {
         EXPECT_EQ(waitFor(drives[i], kWaitProcessorSeconds), 0) << "drive " << names[i] << "\n" << tailOf(drives[i].output);
     const std::string log = readAll(drives[seated].output);
     EXPECT_NE(log.find("layout sevenConversations 950x700: 0 findings"), std::string::npos) << tailOf(drives[seated].output);
-    for (const std::string& line : childprocess::linesWith(log, "imCtrl"))
-        ADD_FAILURE() << "the walk found the bar: " << line;
+    // The walk's findings, allowed or not, name no part of the bar (a sweep's own notes may
+    // name it as a screen that changed).
+    for (const std::string& line : childprocess::linesWith(log, "Drive.layout: "))
+        if (line.find("imCtrl") != std::string::npos) ADD_FAILURE() << "the walk found the bar: " << line;
     const std::string server = readAll(work / "server.log");
     EXPECT_EQ(server.find("ignored"), std::string::npos) << "an honest client meets no ignored line\n" << server;
 }
