@@ -69,21 +69,22 @@ void CIMBarObj::Layout(double width) {
     labelText->setWidth(124);
     labelText->setHeight(18);
     labelText->setDefaultTextFormat(format);
-    // The name gives up characters until it ends before the cross; on a button too narrow
-    // for even the dots it shows none, and the cross still ends the conversation.
+    // The label as a full button shows it, else the whole name without its dots, else the name
+    // giving up characters until it ends before the cross; on a button too narrow for even the
+    // dots it shows none, and the cross still ends the conversation.
     const double room = cross->x() - labelText->x();
-    const std::size_t whole = kit::utf8ToCodePoints(im_name).size();
-    for (std::size_t most = std::min<std::size_t>(whole, 14);; --most) {
+    const auto fits = [&](const std::string& text) {
         labelText->setAutoSize("none");
-        labelText->setText(Label(im_name, most));
+        labelText->setText(text);
         labelText->setTextFormat(format);
         labelText->setAutoSize("left");
-        if (labelText->width() <= room) break;
-        if (most == 0) {
-            labelText->setText("");
-            break;
-        }
-    }
+        return labelText->width() <= room;
+    };
+    const std::size_t whole = kit::utf8ToCodePoints(im_name).size();
+    if (fits(Label(im_name)) || (whole <= 14 && fits(im_name))) return;
+    for (std::size_t most = std::min<std::size_t>(whole, 14); most-- > 0;)
+        if (fits(Label(im_name, most))) return;
+    labelText->setText("");
 }
 
 void CIMBarObj::Process() {
