@@ -21,10 +21,10 @@ LobbyWiring::LobbyWiring(Areas& areas) : areas_(areas) {
     needs.messagePlayerChosen = [this](const std::string& uid) { MessagePlayerChosen(uid); };
     needs.avatarPickerWanted = [this](CAvatarChanger& picker, bool show) { AvatarPickerWanted(picker, show); };
     needs.roomListed = [this] { RoomListed(); };
-    needs.layChatInLobby = [this](double stageHeight, double imBarHeight, kit::Rectangle& historyBox,
-                                  double& scrollBarColumn) {
-        return LayChatInLobby(stageHeight, imBarHeight, historyBox, scrollBarColumn);
+    needs.layChatInLobby = [this](double stageHeight, kit::Rectangle& historyBox, double& scrollBarColumn) {
+        return LayChatInLobby(stageHeight, historyBox, scrollBarColumn);
     };
+    needs.imBarHeight = [this] { return chat().BarHeight(); };
     needs.chatEditWidth = [this] { return ChatEditWidth(); };
     needs.chatLeavesLobby = [this](kit::Rectangle& lineBox) { return ChatLeavesLobby(lineBox); };
     needs.friendsBarRatingChanged = [this](const std::string& uid) { UpdateFriendsBarRating(uid); };
@@ -56,9 +56,8 @@ void LobbyWiring::AvatarPickerWanted(CAvatarChanger& picker, bool show) { picker
 
 void LobbyWiring::RoomListed() { chat().RoomListed(); }
 
-bool LobbyWiring::LayChatInLobby(double stageHeight, double imBarHeight, kit::Rectangle& historyBox,
-                                 double& scrollBarColumn) {
-    return chat().Lay(stageHeight, imBarHeight, historyBox, scrollBarColumn);
+bool LobbyWiring::LayChatInLobby(double stageHeight, kit::Rectangle& historyBox, double& scrollBarColumn) {
+    return chat().Lay(stageHeight, historyBox, scrollBarColumn);
 }
 
 double LobbyWiring::ChatEditWidth() { return chat().HistoryWidth(); }

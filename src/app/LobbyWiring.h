@@ -27,8 +27,7 @@ public:
     void AvatarPickerWanted(CAvatarChanger& picker, bool show);
     void RoomListed();
 
-    bool LayChatInLobby(double stageHeight, double imBarHeight, kit::Rectangle& historyBox,
-                        double& scrollBarColumn);
+    bool LayChatInLobby(double stageHeight, kit::Rectangle& historyBox, double& scrollBarColumn);
     double ChatEditWidth();
     bool ChatLeavesLobby(kit::Rectangle& lineBox);
     void UpdateFriendsBarRating(const std::string& uid);

@@ -5,6 +5,7 @@
 #include "kit/Sprite.h"
 #include "kit/TextField.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -19,12 +20,16 @@ class CIMBarObj : public kit::Sprite {
 public:
     CIMBarObj(ChatContext& context, const std::string& name, const std::string& uid);
 
-    // The label: the name cut to 14 characters when it has 15 or more, then "..." in every case.
-    static std::string Label(const std::string& name);
+    // The label: the name cut to `most` characters when it has more, then "..." in every case.
+    // A full button cuts at 14.
+    static std::string Label(const std::string& name, std::size_t most = 14);
+    // A button's width on a bar with room for it, at that horizontal scale.
+    static double FullWidth(double scaleX) { return 200 * scaleX + 1; }
 
-    // Draws the button at the present scale: built so, and again on each layout of the bar, so
-    // a button made in a large window fits the bar of a smaller one.
-    void Layout();
+    // Draws the button `width` wide at the present scale, its cross at its right end and its
+    // name cut to end before the cross: the bar lays its buttons out so, on each change of the
+    // window or of the conversations, narrower than FullWidth where that many do not fit.
+    void Layout(double width);
     void SetNewMessageAlert(bool b) { bNewMessageAlert = b; }
     void Process();
     void OnClick(kit::MouseEvent& e);

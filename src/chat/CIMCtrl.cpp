@@ -16,6 +16,7 @@
 #include "kit/Trace.h"
 #include "chat/CColorPicker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -253,10 +254,18 @@ void CIMCtrl::SetNewMessageAlert(const std::string& uid, bool bOn) {
 void CIMCtrl::SortIMBarObjects() {
     int n = 0;
     for (int i = 0; i < MAX_IMS; ++i)
+        if (imObj[i] && imBarObj[i]) ++n;
+    if (n == 0) return;
+    // A pixel in from the bar's left end, and as far from its right one.
+    const double room = std::max(0.0, m_width - 2);
+    const double width = std::min(CIMBarObj::FullWidth(ctx_.geometry.gameScaleX), std::floor(room / n));
+    int k = 0;
+    for (int i = 0; i < MAX_IMS; ++i)
         if (imObj[i] && imBarObj[i]) {
-            imBarObj[i]->setX(imBarObj[i]->width() * n + 1);
+            imBarObj[i]->Layout(width);
+            imBarObj[i]->setX(width * k + 1);
             imBarObj[i]->setY(1);
-            ++n;
+            ++k;
         }
 }
 
@@ -285,8 +294,6 @@ void CIMCtrl::Resize(bool) {
     background->graphics().endFill();
     // Every screen layout comes through here: the buttons and the windows follow the window's
     // size too.
-    for (const auto& b : imBarObj)
-        if (b) b->Layout();
     SortIMBarObjects();
     const double s = ctx_.geometry.gameScale;
     for (const auto& w : imObj)

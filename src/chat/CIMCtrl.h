@@ -24,7 +24,7 @@ class CIMCtrl : public kit::Sprite {
 public:
     static constexpr int MAX_IMS = 7;
     // The bar's height at that vertical scale: the strip it keeps at the window's bottom.
-    static double BarHeight(double scaleY) { return 40 * scaleY; }
+    static double BarHeight(double scaleY) { return kBarHeight * scaleY; }
 
     explicit CIMCtrl(ChatContext& context);
     ~CIMCtrl() override;
@@ -50,6 +50,9 @@ public:
     bool MostRecentText(int slot) const;
     void ClearIMText(int slot);
     void SetNewMessageAlert(const std::string& uid, bool bOn);
+    // The buttons side by side from the bar's left end in slot order, each FullWidth where the
+    // bar has room for all of them, else all as narrow as the bar's width shares out: every
+    // button and its cross lie on the bar, whatever the number of conversations.
     void SortIMBarObjects();
     void Process();
     // The bar drawn again for the screen, and every window laid out again for the window's size.
@@ -66,10 +69,13 @@ public:
     std::array<std::shared_ptr<CIMObj>, MAX_IMS> imObj;
     std::array<std::shared_ptr<CIMBarObj>, MAX_IMS> imBarObj;
     std::shared_ptr<kit::Sprite> background;
-    double m_barHeight = 40, m_width = 0;
+    double m_barHeight = kBarHeight, m_width = 0;
     int alertsPlayed = 0;  // how often the alert sound started (read by tests)
 
 private:
+    // At the widgets' drawn size (Geometry's 1024 x 768).
+    static constexpr double kBarHeight = 40;
+
     void CreateIMBar(const std::string& name, const std::string& uid);
     static bool ValidSlot(int slot) { return slot >= 0 && slot < MAX_IMS; }
 

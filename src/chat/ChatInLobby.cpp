@@ -9,6 +9,7 @@
 #include "chat/CMessageCtrl.h"
 #include "chat/CSendEdit.h"
 #include "chat/ChatContext.h"
+#include "base/Geometry.h"
 #include "comms/Shell.h"
 #include "comms/Users.h"
 #include "kit/Geom.h"
@@ -17,9 +18,11 @@
 #include <string>
 #include <vector>
 
-bool ChatInLobby::Lay(double stageHeight, double imBarHeight, kit::Rectangle& historyBox, double& scrollBarColumn) {
+double ChatInLobby::BarHeight() const { return CIMCtrl::BarHeight(ctx_.geometry.gameScaleY); }
+
+bool ChatInLobby::Lay(double stageHeight, kit::Rectangle& historyBox, double& scrollBarColumn) {
     const ChatObjects& c = ctx_.objects;
-    if (c.conversations) c.conversations->m_barHeight = imBarHeight;
+    if (c.conversations) c.conversations->m_barHeight = BarHeight();
     // Drawn at the scale the window had when the picker was made, or last at a table: first,
     // as the input line ends where its button starts.
     if (c.picker) c.picker->FollowScale();

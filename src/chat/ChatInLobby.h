@@ -18,10 +18,12 @@ public:
     // The lobby is laid out for the first time: the shared layer's chat views go onto it, once.
     void AddToLayer();
     // The history field (not overlaid), the input line, the history, the instant-message bar
-    // (its own strip imBarHeight high at the stage's bottom) and the colour picker in their
+    // (its own strip, BarHeight high, at the stage's bottom) and the colour picker in their
     // lobby places. historyBox is the history field's box then, and scrollBarColumn the width
     // of its scroll bar's column beside it; false without a history field.
-    bool Lay(double stageHeight, double imBarHeight, kit::Rectangle& historyBox, double& scrollBarColumn);
+    bool Lay(double stageHeight, kit::Rectangle& historyBox, double& scrollBarColumn);
+    // The instant-message bar's height at the present scale.
+    double BarHeight() const;
     // The history field's width; 0 without one.
     double HistoryWidth() const;
     // Leaving the lobby: the friends bar hidden, the instant-message bar at its table place,

@@ -200,10 +200,10 @@ void CLobbyCtrl::PlaceSharedWidgets() {
     const LobbyNeeds& needs = context.needs;
     const Geometry& g = context.geometry;
     if (!context.widgets.layer() || !lobbyTableList) return;
-    // The instant-message bar 40 units high at the present scale; the player list's height
-    // leaves it the bottom strip (the bar's own strip: the instant-message windows above it
-    // are not part of it). The shared layer always has the bar.
-    const double imBar = 40 * g.gameScaleY;
+    // The player list's height leaves the instant-message bar the bottom strip (the bar's own
+    // strip: the instant-message windows above it are not part of it). The shared layer always
+    // has the bar.
+    const double imBar = needs.imBarHeight();
     if (CPlayerList* list = context.widgets.playerList.get()) {
         list->setX(context.widgets.g_lobbyTableListWidth);
         list->setY(lobbyTableList->y());
@@ -223,7 +223,7 @@ void CLobbyCtrl::PlaceSharedWidgets() {
     }
     kit::Rectangle history;
     double column = 0;
-    if (needs.layChatInLobby(g.stageHeight, imBar, history, column)) {
+    if (needs.layChatInLobby(g.stageHeight, history, column)) {
         // The history's scroll bar stands in a column of its own beside the lines; the column
         // has the history's white ground and frame.
         kit::Graphics& gr = graphics();

@@ -45,11 +45,13 @@ struct LobbyNeeds {
 
     // ---- the chat ----------------------------------------------------------------------
     // The chat history, the input line, the instant messages and the colour picker in their
-    // lobby places (the history not overlaid, the instant-message bar's own strip imBarHeight
-    // high at the stage's bottom). historyBox is the chat history field's box then, and
-    // scrollBarColumn the width of its scroll bar's column beside it; false without a history.
-    Hook<bool(double stageHeight, double imBarHeight, kit::Rectangle& historyBox, double& scrollBarColumn)>
-        layChatInLobby;
+    // lobby places (the history not overlaid, the instant-message bar in its own strip at the
+    // stage's bottom). historyBox is the chat history field's box then, and scrollBarColumn the
+    // width of its scroll bar's column beside it; false without a history.
+    Hook<bool(double stageHeight, kit::Rectangle& historyBox, double& scrollBarColumn)> layChatInLobby;
+    // The height of that strip at the present scale: the chat's bar decides it, the lobby's
+    // lists end above it (none without a chat).
+    Hook<double()> imBarHeight;
     Hook<double()> chatEditWidth;
     // Leaving the lobby: the friends bar hidden, the instant-message bar at its table place,
     // the history cleared; lineBox is the input line's box in the lobby (false without a line).

@@ -45,6 +45,7 @@ TEST_F(AreaHooks, TheProgramAnswersEveryHookItsAreasAsk) {
         {"lobby messagePlayerChosen", bool(lobby.messagePlayerChosen)},
         {"lobby avatarPickerWanted", bool(lobby.avatarPickerWanted)},
         {"lobby layChatInLobby", bool(lobby.layChatInLobby)},
+        {"lobby imBarHeight", bool(lobby.imBarHeight)},
         {"lobby chatEditWidth", bool(lobby.chatEditWidth)},
         {"lobby chatLeavesLobby", bool(lobby.chatLeavesLobby)},
         {"lobby friendsBarRatingChanged", bool(lobby.friendsBarRatingChanged)},

@@ -583,16 +583,19 @@ TEST_F(Chat, SevenConversationsAtMostWithTheirButtonsPacked) {
     const double w = im().Button(0)->width();
     for (int i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(im().Button(i)->x(), w * i + 1);
 
-    // The cross of the second button ends that conversation; the rest close up, and the next
-    // one takes the freed slot and its place in the row.
+    // The cross of the second button ends that conversation; the rest close up (six share the
+    // bar's width where seven did not fit), and the next one takes the freed slot and its place
+    // in the row.
     CIMBarObj& second = *im().Button(1);
     clickOn(*second.cross);
     EXPECT_EQ(im().Window(1), nullptr);
     EXPECT_EQ(im().Button(1), nullptr);
-    EXPECT_DOUBLE_EQ(im().Button(2)->x(), w + 1);
+    const double six = im().Button(0)->width();
+    EXPECT_DOUBLE_EQ(im().Button(2)->x(), six + 1);
     imFrom("f8", "now?");
     EXPECT_EQ(im().GetIdx("f8"), 1);
     EXPECT_DOUBLE_EQ(im().Button(1)->x(), w + 1);
+    EXPECT_DOUBLE_EQ(im().Button(0)->width(), w);
     // Opening a conversation that exists shows it and makes no second one.
     EXPECT_EQ(im().CreateIM("f3", true), -1);
     EXPECT_TRUE(im().Window(2)->visible());

@@ -5,6 +5,9 @@
 //    it; a third player, in the same room, never sees it. The sender's
 //    script names the addressee by the uid the server gave him, read from the
 //    addressee's own trace of his login.
+//  - Seven conversations at a table: a player seated at a table takes a message from each of
+//    seven others; the screen's layout walk finds the instant-message bar clear of every
+//    widget, each of its seven buttons in the window.
 //  - Widgets pressed by their names (the drive's `press`): a sort tab, a table row's watch
 //    button, the table's sit button and its close cross, each found by its name path.
 //
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,4 +98,31 @@ TEST_F(PlayerInputEndToEnd, WidgetsArePressedByTheirNames) {
     ASSERT_NE(sat, std::string::npos) << log;
     EXPECT_LT(joined, sat);
     EXPECT_LT(sat, left);
+}
+
+// The most conversations a player may have, each opened by a message, while he sits at a
+// table: the sweep walks that screen too.
+TEST_F(PlayerInputEndToEnd, SevenConversationsAtATableLieOnTheBar) {
+    const int partners = 7;
+    std::string script = "1 join 5\n1 sit 0\n";
+    for (int i = 1; i <= partners; ++i) script += "1 hear \"hello from partner " + std::to_string(i) + "\"\n";
+    const std::size_t seated = startDrive("seated", script + "1 layout sevenConversations\n");
+    const std::string seatedUid = uidOf(seated);
+    ASSERT_FALSE(seatedUid.empty()) << tailOf(drives[seated].output);
+    AwaitServer("sat at table 5 seat 0");
+    for (int i = 1; i <= partners; ++i) {
+        const std::string text = "hello from partner " + std::to_string(i);
+        startDrive("partner" + std::to_string(i),
+                   "1 im " + seatedUid + " \"" + text + "\"\n1 hear \"-> " + seatedUid + ": " + text + "\"\n");
+    }
+    for (std::size_t i = 0; i < drives.size(); ++i)
+        EXPECT_EQ(waitFor(drives[i], kWaitProcessorSeconds), 0) << "drive " << names[i] << "\n" << tailOf(drives[i].output);
+    const std::string log = readAll(drives[seated].output);
+    EXPECT_NE(log.find("layout sevenConversations 950x700: 0 findings"), std::string::npos) << tailOf(drives[seated].output);
+    // The walk's findings, allowed or not, name no part of the bar (a sweep's own notes may
+    // name it as a screen that changed).
+    for (const std::string& line : childprocess::linesWith(log, "Drive.layout: "))
+        if (line.find("imCtrl") != std::string::npos) ADD_FAILURE() << "the walk found the bar: " << line;
+    const std::string server = readAll(work / "server.log");
+    EXPECT_EQ(server.find("ignored"), std::string::npos) << "an honest client meets no ignored line\n" << server;
 }
