@@ -338,7 +338,7 @@ void CGameCtrl::UpdateTableText() {
     info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, text, truncated(20 * ctx_.geometry.gameScale), 0xEEEEFF, 0, 0,
                  false, 0, true);
     sizedByScale(info, 20);
-    KeepStatusClear();
+    PlaceCentreTexts();
 }
 
 void CGameCtrl::FollowScreen() {
@@ -348,8 +348,7 @@ void CGameCtrl::FollowScreen() {
     // from their own places whenever any of that changed, they lie as the screen now asks. A
     // still table changes nothing for most frames, and the placing is most of such a frame.
     if (placedFor_ && *placedFor_ == placingInputs()) return;
-    if (CGameButtons* buttons = tableView->gameButtons.get()) buttons->Place();
-    KeepStatusClear();
+    PlaceButtonsAndTexts();
     // Taken after: their own new places are no change of what they are placed from.
     placedFor_ = placingInputs();
 }
@@ -369,22 +368,17 @@ CGameCtrl::PlacingInputs CGameCtrl::placingInputs() const {
     return in;
 }
 
-void CGameCtrl::PlaceStatus() {
-    if (!console || !tableView) return;
-    KeepStatusClear();
-}
-
-void CGameCtrl::KeepSubClear() {
+void CGameCtrl::PlaceSecondLine() {
     FontEngine* sub = tableView ? engine(tableView->TableInfoTextSub) : nullptr;
     // Only an open store's pages move it: it shows for a few seconds, and where nothing of the
     // store lies there it keeps the place the table's rule gives it.
     if (sub) PlaceText(*sub, nullptr, !storePages_.empty());
 }
 
-void CGameCtrl::KeepStatusClear() {
-    if (!tableView) return;
+void CGameCtrl::PlaceCentreTexts() {
+    if (!console || !tableView) return;
     // The second line first: the status keeps clear of it where it lands.
-    KeepSubClear();
+    PlaceSecondLine();
     if (FontEngine* info = engine(tableView->TableInfoText)) PlaceText(*info, engine(tableView->TableInfoTextSub), true);
 }
 
@@ -436,20 +430,20 @@ void CGameCtrl::StorePagesAt(std::vector<kit::Rectangle> pages) {
     if (pages == storePages_) return;
     storePages_ = std::move(pages);
     ++storePagesStamp_;
-    PlaceClearOfStore();
+    PlaceButtonsAndTexts();
 }
 
 void CGameCtrl::CornerWidgetsMoved() {
     ++cornerWidgetsStamp_;
     // What made way for the pages may have landed where a corner widget shows now.
-    if (!storePages_.empty()) PlaceClearOfStore();
+    if (!storePages_.empty()) PlaceButtonsAndTexts();
 }
 
-void CGameCtrl::PlaceClearOfStore() {
+void CGameCtrl::PlaceButtonsAndTexts() {
     if (!console || !tableView) return;
     if (CGameButtons* buttons = tableView->gameButtons.get()) buttons->Place();
     // From their own places again, then clear of the pages and of the buttons' new place.
-    KeepStatusClear();
+    PlaceCentreTexts();
 }
 
 std::vector<kit::Rectangle> CGameCtrl::ShopPagesIn(const kit::DisplayObject& space) const {
