@@ -6,6 +6,7 @@
 #include "base/ClearPlace.h"
 #include "base/Geometry.h"
 #include "comms/Users.h"
+#include "kit/BoxIn.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "sim/HeadlessTable.h"
@@ -447,14 +448,9 @@ void CGameCtrl::PlaceButtonsAndTexts() {
 }
 
 std::vector<kit::Rectangle> CGameCtrl::ShopPagesIn(const kit::DisplayObject& space) const {
-    if (&space == this) return storePages_;
     std::vector<kit::Rectangle> boxes;
     boxes.reserve(storePages_.size());
-    for (const kit::Rectangle& r : storePages_) {
-        const kit::Point a = space.globalToLocal(localToGlobal({r.x, r.y}));
-        const kit::Point b = space.globalToLocal(localToGlobal({r.right(), r.bottom()}));
-        boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
-    }
+    for (const kit::Rectangle& r : storePages_) boxes.push_back(kit::boxIn(*this, r, space));
     return boxes;
 }
 
@@ -474,9 +470,7 @@ std::vector<kit::Rectangle> CGameCtrl::BallsIn(const kit::DisplayObject& space) 
     boxes.reserve(balls.size());
     for (const Circle& ball : balls) {
         const kit::Point& c = ball.centre;
-        const kit::Point a = space.globalToLocal(view->localToGlobal({c.x - ball.radius, c.y - ball.radius}));
-        const kit::Point b = space.globalToLocal(view->localToGlobal({c.x + ball.radius, c.y + ball.radius}));
-        boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+        boxes.push_back(kit::boxIn(*view, {c.x - ball.radius, c.y - ball.radius, 2 * ball.radius, 2 * ball.radius}, space));
     }
     return boxes;
 }

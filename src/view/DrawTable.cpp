@@ -501,38 +501,32 @@ void DrawTable::placeBallStats() {
     drawBallStats->setY(full ? 4 : 0);
 }
 
+std::shared_ptr<CBallStatsBoard> DrawTable::boardOf(std::int32_t gameType) const {
+    switch (gameType) {
+    case 0: return draw8BallStats;
+    case 1: return draw9BallStats;
+    case 2: return draw6BallStats;
+    case 3: return draw15BallStats;
+    default: return nullptr;
+    }
+}
+
 void DrawTable::SetDrawBallStats(std::int32_t gameType) {
     _gameType = gameType;
     drawBallStats->removeChildren();
-    switch (gameType) {
-    case 0: drawBallStats->addChild(draw8BallStats); break;
-    case 1: drawBallStats->addChild(draw9BallStats); break;
-    case 2: drawBallStats->addChild(draw6BallStats); break;
-    case 3: drawBallStats->addChild(draw15BallStats); break;
-    default: KIT_TRACE("DrawTable", "SetDrawBallStats", "no board for game type " + std::to_string(gameType)); break;
-    }
+    if (const std::shared_ptr<CBallStatsBoard> board = boardOf(gameType))
+        drawBallStats->addChild(board);
+    else
+        KIT_TRACE("DrawTable", "SetDrawBallStats", "no board for game type " + std::to_string(gameType));
     placeBallStats();
 }
 
 void DrawTable::UpdateDrawBallStats() {
-    switch (_gameType) {
-    case 0: if (draw8BallStats) draw8BallStats->UpdateStats(); break;
-    case 1: if (draw9BallStats) draw9BallStats->UpdateStats(); break;
-    case 2: if (draw6BallStats) draw6BallStats->UpdateStats(); break;
-    case 3: if (draw15BallStats) draw15BallStats->UpdateStats(); break;
-    default: break;
-    }
+    if (const std::shared_ptr<CBallStatsBoard> board = boardOf(_gameType)) board->UpdateStats();
 }
 
 bool DrawTable::BallStatsShowTheBallsNow() const {
-    const CBallStatsBoard* board = nullptr;
-    switch (_gameType) {
-    case 0: board = draw8BallStats.get(); break;
-    case 1: board = draw9BallStats.get(); break;
-    case 2: board = draw6BallStats.get(); break;
-    case 3: board = draw15BallStats.get(); break;
-    default: break;
-    }
+    const std::shared_ptr<const CBallStatsBoard> board = boardOf(_gameType);
     return !board || board->ShowsTheBallsNow();
 }
 

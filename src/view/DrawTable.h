@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 
+class CBallStatsBoard;
 class CButton;
 class CCallShots;
 class CChalkLines;
@@ -179,6 +180,8 @@ private:
     void turnArrowBounceTick();
     void cueBallPointerTick();
     void placeBallStats();
+    // The board of that game type (0 8-ball, 1 9-ball, 2 6-ball, 3 15-ball); none for another.
+    std::shared_ptr<CBallStatsBoard> boardOf(std::int32_t gameType) const;
     // Whether the board on show shows the balls as they are now. The refreshes after a rest
     // state go on past their count until it does.
     bool BallStatsShowTheBallsNow() const;
