@@ -194,6 +194,9 @@ public:
     // the player-list button), in `space`'s coordinates: what makes way for the store sideways
     // does not land on them.
     std::vector<kit::Rectangle> CornerWidgetsIn(const kit::DisplayObject& space) const;
+    // The call-shot markers showing, each as the box its picture covers over its bob, in
+    // `space`'s coordinates: what the centre texts keep clear of. None while they don't show.
+    std::vector<kit::Rectangle> CallShotMarkersIn(const kit::DisplayObject& space) const;
     // The balls on the table, each as the box round it, in `space`'s coordinates: what the game's
     // buttons do not land on where they make way for the store.
     std::vector<kit::Rectangle> BallsIn(const kit::DisplayObject& space) const;
@@ -296,11 +299,12 @@ private:
     std::optional<bool> shotTimerFirstSeat_;  // the seat the shot clock stands by; none yet
     void placeShotTimer();
     // The second line ("... has just clicked Start", a rack's or a match's result) from its
-    // own place, and where an open store's pages lie there, clear of them as the status is.
+    // own place, and while the store is open or the call-shot markers show, clear of what lies
+    // there as the status is.
     void PlaceSecondLine();
     // `text`'s first line at the place its anchor gives it, and with `keepClear`, moved from
-    // there clear of the balls, the pockets, the game's buttons, Stand, the Sit buttons, the level
-    // bar, the store's pages and `alsoOf`'s lines.
+    // there clear of the balls, the pockets, the call-shot markers, the game's buttons, Stand,
+    // the Sit buttons, the level bar, the store's pages and `alsoOf`'s lines.
     void PlaceText(FontEngine& text, const FontEngine* alsoOf, bool keepClear);
     // The game's buttons, then the centre texts, placed from their own places again, clear of
     // what shows now (the store's pages among it).

@@ -3,6 +3,8 @@
 #include "table/CGameCtrl.h"
 #include "table/CGameCtrlInternal.h"
 
+#include "aim/CCallShotPocket.h"
+#include "aim/CCallShots.h"
 #include "base/ClearPlace.h"
 #include "base/Geometry.h"
 #include "comms/Users.h"
@@ -371,9 +373,9 @@ CGameCtrl::PlacingInputs CGameCtrl::placingInputs() const {
 
 void CGameCtrl::PlaceSecondLine() {
     FontEngine* sub = tableView ? engine(tableView->TableInfoTextSub) : nullptr;
-    // Only an open store's pages move it: it shows for a few seconds, and where nothing of the
-    // store lies there it keeps the place the table's rule gives it.
-    if (sub) PlaceText(*sub, nullptr, !storePages_.empty());
+    // Only an open store's pages and the call-shot markers move it: it shows for a few seconds,
+    // and where neither lies there it keeps the place the table's rule gives it.
+    if (sub) PlaceText(*sub, nullptr, !storePages_.empty() || !CallShotMarkersIn(*this).empty());
 }
 
 void CGameCtrl::PlaceCentreTexts() {
@@ -400,6 +402,9 @@ void CGameCtrl::PlaceText(FontEngine& text, const FontEngine* alsoOf, bool keepC
         // `alsoOf`'s lines: in a wide window their scaled sizes outgrow the room the anchors
         // leave between them.
         std::vector<kit::Rectangle> avoid = ShopPagesIn(*to);
+        // The call-shot markers stand inside the cloth by their pockets, the bottom middle one
+        // by the centre texts' home in a wide window.
+        for (const kit::Rectangle& marker : CallShotMarkersIn(*to)) avoid.push_back(marker);
         // The pages fill the table's middle from top to bottom: beside them, clear of the corners.
         std::optional<std::vector<kit::Rectangle>> sideways;
         if (!avoid.empty()) sideways = CornerWidgetsIn(*to);
@@ -459,6 +464,22 @@ std::vector<kit::Rectangle> CGameCtrl::CornerWidgetsIn(const kit::DisplayObject&
     const std::shared_ptr<const kit::DisplayObject> panel = gamesRemainingPanel.lock();
     for (const kit::DisplayObject* o : {panel.get(), static_cast<const kit::DisplayObject*>(upsize_spr.get())})
         if (o && o->visible() && o->stage()) boxes.push_back(o->getBounds(&space));
+    return boxes;
+}
+
+std::vector<kit::Rectangle> CGameCtrl::CallShotMarkersIn(const kit::DisplayObject& space) const {
+    const DrawTable* table = tableView ? tableView->drawTable.get() : nullptr;
+    const CCallShots* calls = table ? table->callShotsCtrl.get() : nullptr;
+    if (!calls || !calls->stage()) return {};
+    for (const kit::DisplayObject* o = calls; o; o = o->parent())
+        if (!o->visible()) return {};
+    std::vector<kit::Rectangle> boxes;
+    for (const auto& marker : calls->pockets()) {
+        // Off the overlay while call shots are not in force at this table.
+        if (!marker || marker->parent() != calls) continue;
+        const kit::Rectangle reach = marker->Reach();
+        if (!reach.isEmpty()) boxes.push_back(kit::boxIn(*marker, reach, space));
+    }
     return boxes;
 }
 
