@@ -187,8 +187,12 @@ private:
     bool BallStatsShowTheBallsNow() const;
     void placeCross();
     void resetArrows(double k, bool scaled);
-    // Both racks texts at their places beside the seats, whole inside the table view.
+    // Both racks texts at their places beside the seats, whole inside the table view and clear
+    // of the pockets on the rail.
     void placeRacksTexts();
+    // `text` moved along the rail, off any pocket it reaches into: a ball dropping there must
+    // show. The rail beside a corner pocket leaves room for it.
+    void keepOffPockets(FontEngine& text);
     // Removes a seat's name label (slot -1 afterwards); false when it had none.
     bool destroyNameLabel(std::int32_t& slot);
 };
