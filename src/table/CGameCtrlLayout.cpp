@@ -99,7 +99,8 @@ std::vector<Circle> pocketsOnTable(const Geometry& geometry, const Console& cons
 // `keepClear` and keeps a line's height sideways from each of them that shares its line: closer,
 // two texts read as one line. Where `sideways` is given (an open store's pages fill the table's
 // middle from top to bottom), a line may also be taken beside what it meets, clear of the boxes
-// of `sideways` too. None where no line has room; the text then stays at home. The status shows
+// of `sideways` too. Where no line has room, the nearest row against an edge of what it meets
+// that has; none where that has none either, and the text then stays at home. The status shows
 // before a start, when a finished match has left its balls anywhere, and drawn over the 2D layer
 // it would hide a ball.
 std::optional<kit::Point> clearMove(const Geometry& geometry, const kit::Rectangle& home, const std::vector<Circle>& round,
@@ -148,6 +149,22 @@ std::optional<kit::Point> clearMove(const Geometry& geometry, const kit::Rectang
                 bestLength = length;
             }
         }
+    if (best) return best;
+    // No whole line has room: a gap as tall as the text, between the second line made way for a
+    // call-shot marker and the game's buttons, lies across line steps. A row against an edge of
+    // what it meets may fit there; half a pixel apart, so the two never touch.
+    constexpr double kApart = 0.5;
+    std::vector<double> edges;
+    for (const kit::Rectangle& r : keepClear) edges.insert(edges.end(), {r.y - line - kApart, r.bottom() + kApart});
+    for (const Circle& c : round) edges.insert(edges.end(), {c.centre.y - c.radius - line - kApart, c.centre.y + c.radius + kApart});
+    for (const double y : edges) {
+        const kit::Rectangle row{home.x, y, home.width, home.height};
+        const double length = std::abs(y - home.y);
+        if (length < bestLength && clear(row)) {
+            best = kit::Point{0, y - home.y};
+            bestLength = length;
+        }
+    }
     return best;
 }
 
@@ -402,12 +419,12 @@ void CGameCtrl::PlaceText(FontEngine& text, const FontEngine* alsoOf, bool keepC
         // `alsoOf`'s lines: in a wide window their scaled sizes outgrow the room the anchors
         // leave between them.
         std::vector<kit::Rectangle> avoid = ShopPagesIn(*to);
-        // The call-shot markers stand inside the cloth by their pockets, the bottom middle one
-        // by the centre texts' home in a wide window.
-        for (const kit::Rectangle& marker : CallShotMarkersIn(*to)) avoid.push_back(marker);
         // The pages fill the table's middle from top to bottom: beside them, clear of the corners.
         std::optional<std::vector<kit::Rectangle>> sideways;
         if (!avoid.empty()) sideways = CornerWidgetsIn(*to);
+        // The call-shot markers stand inside the cloth by their pockets, the bottom middle one
+        // by the centre texts' home in a wide window: a line up or down clears it.
+        for (const kit::Rectangle& marker : CallShotMarkersIn(*to)) avoid.push_back(marker);
         const auto add = [&](const kit::DisplayObject* o) {
             if (o && o->visible() && o->stage()) avoid.push_back(o->getBounds(to));
         };
