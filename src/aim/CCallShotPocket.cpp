@@ -21,6 +21,11 @@ std::shared_ptr<kit::Bitmap> centredPicture(const char* id) {
 
 double whole(double v) { return std::isfinite(v) ? std::trunc(v) : 0; }
 
+// The picture's rest, in units of the widgets' scale from the pocket toward the table, and its
+// bob toward the pocket and back, in pixels.
+constexpr double kRestDistance = 40;
+constexpr double kBob = 5;
+
 } // namespace
 
 CCallShotPocket::CCallShotPocket(AimContext& context, double x, double y, int idx, double radius, CCallShots* owner)
@@ -77,13 +82,29 @@ void CCallShotPocket::Process() {
     const double a = (_spr->rotation() + 45) * DEG2RAD;
     const double ca = t.cos(a), sa = t.sin(a);
     // 40 units from the pocket on the table side, bobbing 5 units toward it and back.
-    double sx = ctx.geometry.gameScale * (ca * -40);
-    double sy = ctx.geometry.gameScale * (sa * -40);
+    double sx = ctx.geometry.gameScale * (ca * -kRestDistance);
+    double sy = ctx.geometry.gameScale * (sa * -kRestDistance);
     _timer += 0.1;
-    sx += t.sin(_timer) * ca * 5;
-    sy += t.sin(_timer) * sa * 5;
+    sx += t.sin(_timer) * ca * kBob;
+    sy += t.sin(_timer) * sa * kBob;
     _spr->setX(sx);
     _spr->setY(sy);
+}
+
+kit::Rectangle CCallShotPocket::Reach() const {
+    if (_spr->numChildren() == 0) return {};
+    // The picture's box about its own origin, then about its rest, widened by the bob: read
+    // from the rule Process moves it by, not from where this frame's bob has it.
+    kit::Rectangle r = _spr->getBounds(this);
+    const CUtils& t = ctx.sine;
+    const double a = (_spr->rotation() + 45) * DEG2RAD;
+    const double ca = t.cos(a), sa = t.sin(a);
+    const double bobX = std::abs(ca) * kBob, bobY = std::abs(sa) * kBob;
+    r.x += ctx.geometry.gameScale * (ca * -kRestDistance) - _spr->x() - bobX;
+    r.y += ctx.geometry.gameScale * (sa * -kRestDistance) - _spr->y() - bobY;
+    r.width += 2 * bobX;
+    r.height += 2 * bobY;
+    return r;
 }
 
 void CCallShotPocket::ReSize(double scale) {

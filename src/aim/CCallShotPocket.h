@@ -5,6 +5,7 @@
 // press calls this pocket.
 #include "base/CVector.h"
 #include "kit/Event.h"
+#include "kit/Geom.h"
 #include "kit/Sprite.h"
 
 #include <cstdint>
@@ -41,7 +42,12 @@ public:
     int index() const { return _idx; }
     double markerX() const { return _x; }
     double markerY() const { return _y; }
+    // The box its picture (the question mark or the arrow) covers wherever its bob takes it,
+    // in its own coordinates; empty while it shows neither. The same at every moment of the bob,
+    // so what keeps clear of it stays put while it bobs.
+    kit::Rectangle Reach() const;
     kit::Sprite& picture() { return *_spr; }
+    const kit::Sprite& picture() const { return *_spr; }
     kit::Sprite& region() { return *_pocketRegionSpr; }
 
 private:

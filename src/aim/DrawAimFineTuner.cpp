@@ -171,7 +171,26 @@ void DrawAimFineTuner::Reset() {
     spr->setY(fineTunerYPos - spr->height() * 0.5);
 }
 
+void DrawAimFineTuner::CentreOn(double x, double y) {
+    const double scale = ctx.geometry._scaleFactor;
+    if (!std::isfinite(x) || !std::isfinite(y) || !(scale > 0)) {
+        KIT_TRACE("DrawAimFineTuner", "CentreOn", "a point that is not a number is ignored");
+        return;
+    }
+    centre_ = kit::Point{x / scale, y / scale};
+    setX(x - width() * 0.5);
+    setY(y - height() * 0.5);
+}
+
 void DrawAimFineTuner::Resize() {
+    // Where the shot was set, on the cloth by the cue ball, which the table's scale moves: moved
+    // to the cloth's left it would jump away from the ball it turns at every resize.
+    if (centre_) {
+        const double scale = ctx.geometry._scaleFactor;
+        setX(centre_->x * scale - width() * 0.5);
+        setY(centre_->y * scale - height() * 0.5);
+        return;
+    }
     setX(15);
     setY(ctx.geometry.TABLE_CLOTH_HEIGHT * 0.5 + 30);
 }

@@ -3,9 +3,11 @@
 // shown): a small vertical slider that turns the set aim a little around the cue ball, finely
 // near the middle and faster toward the ends, without changing the power.
 #include "kit/Event.h"
+#include "kit/Geom.h"
 #include "kit/Sprite.h"
 
 #include <memory>
+#include <optional>
 
 struct AimContext;
 class DrawAimFineTuner : public kit::Sprite {
@@ -26,6 +28,11 @@ public:
     void ProcessEnterFrame();
     void ProcessTriggered();
     void Reset();
+    // Centred on (x, y) in its parent's coordinates, the point where the shot was set; a resize
+    // keeps it there as the table's scale moves that point.
+    void CentreOn(double x, double y);
+    // Back on the point it was centred on, at the table's scale in force; at its place on the
+    // cloth's left while it was centred on none.
     void Resize();
 
     // The turn in degrees for the knob's centre `offset` pixels below the track's centre
@@ -49,5 +56,7 @@ private:
 
     std::shared_ptr<kit::Sprite> finetuner_bg, spr;
     double fineTunerXPos = 0, fineTunerYPos = 0;
+    // The point it was centred on, at a table scale of 1; none before CentreOn.
+    std::optional<kit::Point> centre_;
     int _fadeDelay = 60;
 };

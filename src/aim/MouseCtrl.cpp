@@ -98,10 +98,8 @@ void MouseCtrl::Click(double x, double y, bool strike) {
         }
         if (ctx.display.g_bContrlType == DisplayOptions::CONTROL_TYPE_PC) {
             view->fineTunerWanted(true);
-            if (DrawAimFineTuner* tuner = view->drawAimFineTuner.get()) {
-                tuner->setX(x - ctx.view.play.gameX() - tuner->width() * 0.5);
-                tuner->setY(y - ctx.view.play.gameY() - tuner->height() * 0.5);
-            }
+            if (DrawAimFineTuner* tuner = view->drawAimFineTuner.get())
+                tuner->CentreOn(x - ctx.view.play.gameX(), y - ctx.view.play.gameY());
             if (view->powerBar) view->powerBar->AddEventListeners();
         }
         const std::optional<ViewNeeds::RulesNow> rules = ctx.view.needs.rulesNow();

@@ -2,6 +2,7 @@
 
 #include "comms/Shell.h"
 #include "comms/Users.h"
+#include "kit/BoxIn.h"
 #include "kit/DisplayObjectContainer.h"
 #include "ui/CLevelRequired.h"
 #include "money/CClothChanger.h"
@@ -295,9 +296,7 @@ std::vector<kit::Rectangle> CShop::RestingParts(const kit::DisplayObject& space)
             kit::Rectangle r = part->getBounds(this);
             if (r.isEmpty()) continue;
             r.y += panelDy + dy;
-            const kit::Point a = space.globalToLocal(localToGlobal({r.x, r.y}));
-            const kit::Point b = space.globalToLocal(localToGlobal({r.right(), r.bottom()}));
-            boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+            boxes.push_back(kit::boxIn(*this, r, space));
         }
     }
     return boxes;

@@ -194,6 +194,9 @@ public:
     // the player-list button), in `space`'s coordinates: what makes way for the store sideways
     // does not land on them.
     std::vector<kit::Rectangle> CornerWidgetsIn(const kit::DisplayObject& space) const;
+    // The call-shot markers showing, each as the box its picture covers over its bob, in
+    // `space`'s coordinates: what the centre texts keep clear of. None while they don't show.
+    std::vector<kit::Rectangle> CallShotMarkersIn(const kit::DisplayObject& space) const;
     // The balls on the table, each as the box round it, in `space`'s coordinates: what the game's
     // buttons do not land on where they make way for the store.
     std::vector<kit::Rectangle> BallsIn(const kit::DisplayObject& space) const;
@@ -201,10 +204,11 @@ public:
     // store is placed again, and the count changes, by which the store fits its pages again.
     void CornerWidgetsMoved();
     std::uint64_t CornerWidgetsStamp() const { return cornerWidgetsStamp_; }
-    // The status from its own place again, clear of what it must not cover as they lie now: a
-    // layout calls it once the game's buttons have their new size, which the status met at
-    // their old one when UpdateTableText placed it.
-    void PlaceStatus();
+    // The centre texts (the second line, then the status clear of it and of what it must not
+    // cover) from their own places again, as what they make way for lies now: a layout calls it
+    // once the game's buttons have their new size, which the status met at their old one when
+    // UpdateTableText placed it.
+    void PlaceCentreTexts();
 
     // ---- incoming table messages ------------------------------------------------------------------------------
     // Each takes one whole server message (id and code first). The frame step runs first, so
@@ -294,18 +298,17 @@ public:
 private:
     std::optional<bool> shotTimerFirstSeat_;  // the seat the shot clock stands by; none yet
     void placeShotTimer();
-    // The status text kept clear of the balls, the pockets, the game's buttons, Stand, the Sit
-    // buttons and the level bar.
-    void KeepStatusClear();
     // The second line ("... has just clicked Start", a rack's or a match's result) from its
-    // own place, and where an open store's pages lie there, clear of them as the status is.
-    void KeepSubClear();
+    // own place, and while the store is open or the call-shot markers show, clear of what lies
+    // there as the status is.
+    void PlaceSecondLine();
     // `text`'s first line at the place its anchor gives it, and with `keepClear`, moved from
-    // there clear of the balls, the pockets, the game's buttons, Stand, the Sit buttons, the level
-    // bar, the store's pages and `alsoOf`'s lines.
+    // there clear of the balls, the pockets, the call-shot markers, the game's buttons, Stand,
+    // the Sit buttons, the level bar, the store's pages and `alsoOf`'s lines.
     void PlaceText(FontEngine& text, const FontEngine* alsoOf, bool keepClear);
-    // The game's buttons, the status and the second line placed again for the store's pages.
-    void PlaceClearOfStore();
+    // The game's buttons, then the centre texts, placed from their own places again, clear of
+    // what shows now (the store's pages among it).
+    void PlaceButtonsAndTexts();
     // What the game's buttons and the centre texts are placed from, as FollowScreen last placed
     // them: the table screen's widgets, texts and boxes (the screen's version changes with any
     // of them), the balls, the store's pages and corner widgets, the table's size and scale.

@@ -3,9 +3,12 @@
 #include "table/CGameCtrl.h"
 #include "table/CGameCtrlInternal.h"
 
+#include "aim/CCallShotPocket.h"
+#include "aim/CCallShots.h"
 #include "base/ClearPlace.h"
 #include "base/Geometry.h"
 #include "comms/Users.h"
+#include "kit/BoxIn.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
 #include "sim/HeadlessTable.h"
@@ -96,7 +99,8 @@ std::vector<Circle> pocketsOnTable(const Geometry& geometry, const Console& cons
 // `keepClear` and keeps a line's height sideways from each of them that shares its line: closer,
 // two texts read as one line. Where `sideways` is given (an open store's pages fill the table's
 // middle from top to bottom), a line may also be taken beside what it meets, clear of the boxes
-// of `sideways` too. None where no line has room; the text then stays at home. The status shows
+// of `sideways` too. Where no line has room, the nearest row against an edge of what it meets
+// that has; none where that has none either, and the text then stays at home. The status shows
 // before a start, when a finished match has left its balls anywhere, and drawn over the 2D layer
 // it would hide a ball.
 std::optional<kit::Point> clearMove(const Geometry& geometry, const kit::Rectangle& home, const std::vector<Circle>& round,
@@ -145,6 +149,22 @@ std::optional<kit::Point> clearMove(const Geometry& geometry, const kit::Rectang
                 bestLength = length;
             }
         }
+    if (best) return best;
+    // No whole line has room: a gap as tall as the text, between the second line made way for a
+    // call-shot marker and the game's buttons, lies across line steps. A row against an edge of
+    // what it meets may fit there; half a pixel apart, so the two never touch.
+    constexpr double kApart = 0.5;
+    std::vector<double> edges;
+    for (const kit::Rectangle& r : keepClear) edges.insert(edges.end(), {r.y - line - kApart, r.bottom() + kApart});
+    for (const Circle& c : round) edges.insert(edges.end(), {c.centre.y - c.radius - line - kApart, c.centre.y + c.radius + kApart});
+    for (const double y : edges) {
+        const kit::Rectangle row{home.x, y, home.width, home.height};
+        const double length = std::abs(y - home.y);
+        if (length < bestLength && clear(row)) {
+            best = kit::Point{0, y - home.y};
+            bestLength = length;
+        }
+    }
     return best;
 }
 
@@ -338,7 +358,7 @@ void CGameCtrl::UpdateTableText() {
     info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, text, truncated(20 * ctx_.geometry.gameScale), 0xEEEEFF, 0, 0,
                  false, 0, true);
     sizedByScale(info, 20);
-    KeepStatusClear();
+    PlaceCentreTexts();
 }
 
 void CGameCtrl::FollowScreen() {
@@ -348,8 +368,7 @@ void CGameCtrl::FollowScreen() {
     // from their own places whenever any of that changed, they lie as the screen now asks. A
     // still table changes nothing for most frames, and the placing is most of such a frame.
     if (placedFor_ && *placedFor_ == placingInputs()) return;
-    if (CGameButtons* buttons = tableView->gameButtons.get()) buttons->Place();
-    KeepStatusClear();
+    PlaceButtonsAndTexts();
     // Taken after: their own new places are no change of what they are placed from.
     placedFor_ = placingInputs();
 }
@@ -369,22 +388,17 @@ CGameCtrl::PlacingInputs CGameCtrl::placingInputs() const {
     return in;
 }
 
-void CGameCtrl::PlaceStatus() {
-    if (!console || !tableView) return;
-    KeepStatusClear();
-}
-
-void CGameCtrl::KeepSubClear() {
+void CGameCtrl::PlaceSecondLine() {
     FontEngine* sub = tableView ? engine(tableView->TableInfoTextSub) : nullptr;
-    // Only an open store's pages move it: it shows for a few seconds, and where nothing of the
-    // store lies there it keeps the place the table's rule gives it.
-    if (sub) PlaceText(*sub, nullptr, !storePages_.empty());
+    // Only an open store's pages and the call-shot markers move it: it shows for a few seconds,
+    // and where neither lies there it keeps the place the table's rule gives it.
+    if (sub) PlaceText(*sub, nullptr, !storePages_.empty() || !CallShotMarkersIn(*this).empty());
 }
 
-void CGameCtrl::KeepStatusClear() {
-    if (!tableView) return;
+void CGameCtrl::PlaceCentreTexts() {
+    if (!console || !tableView) return;
     // The second line first: the status keeps clear of it where it lands.
-    KeepSubClear();
+    PlaceSecondLine();
     if (FontEngine* info = engine(tableView->TableInfoText)) PlaceText(*info, engine(tableView->TableInfoTextSub), true);
 }
 
@@ -408,6 +422,9 @@ void CGameCtrl::PlaceText(FontEngine& text, const FontEngine* alsoOf, bool keepC
         // The pages fill the table's middle from top to bottom: beside them, clear of the corners.
         std::optional<std::vector<kit::Rectangle>> sideways;
         if (!avoid.empty()) sideways = CornerWidgetsIn(*to);
+        // The call-shot markers stand inside the cloth by their pockets, the bottom middle one
+        // by the centre texts' home in a wide window: a line up or down clears it.
+        for (const kit::Rectangle& marker : CallShotMarkersIn(*to)) avoid.push_back(marker);
         const auto add = [&](const kit::DisplayObject* o) {
             if (o && o->visible() && o->stage()) avoid.push_back(o->getBounds(to));
         };
@@ -436,31 +453,26 @@ void CGameCtrl::StorePagesAt(std::vector<kit::Rectangle> pages) {
     if (pages == storePages_) return;
     storePages_ = std::move(pages);
     ++storePagesStamp_;
-    PlaceClearOfStore();
+    PlaceButtonsAndTexts();
 }
 
 void CGameCtrl::CornerWidgetsMoved() {
     ++cornerWidgetsStamp_;
     // What made way for the pages may have landed where a corner widget shows now.
-    if (!storePages_.empty()) PlaceClearOfStore();
+    if (!storePages_.empty()) PlaceButtonsAndTexts();
 }
 
-void CGameCtrl::PlaceClearOfStore() {
+void CGameCtrl::PlaceButtonsAndTexts() {
     if (!console || !tableView) return;
     if (CGameButtons* buttons = tableView->gameButtons.get()) buttons->Place();
     // From their own places again, then clear of the pages and of the buttons' new place.
-    KeepStatusClear();
+    PlaceCentreTexts();
 }
 
 std::vector<kit::Rectangle> CGameCtrl::ShopPagesIn(const kit::DisplayObject& space) const {
-    if (&space == this) return storePages_;
     std::vector<kit::Rectangle> boxes;
     boxes.reserve(storePages_.size());
-    for (const kit::Rectangle& r : storePages_) {
-        const kit::Point a = space.globalToLocal(localToGlobal({r.x, r.y}));
-        const kit::Point b = space.globalToLocal(localToGlobal({r.right(), r.bottom()}));
-        boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
-    }
+    for (const kit::Rectangle& r : storePages_) boxes.push_back(kit::boxIn(*this, r, space));
     return boxes;
 }
 
@@ -472,6 +484,22 @@ std::vector<kit::Rectangle> CGameCtrl::CornerWidgetsIn(const kit::DisplayObject&
     return boxes;
 }
 
+std::vector<kit::Rectangle> CGameCtrl::CallShotMarkersIn(const kit::DisplayObject& space) const {
+    const DrawTable* table = tableView ? tableView->drawTable.get() : nullptr;
+    const CCallShots* calls = table ? table->callShotsCtrl.get() : nullptr;
+    if (!calls || !calls->stage()) return {};
+    for (const kit::DisplayObject* o = calls; o; o = o->parent())
+        if (!o->visible()) return {};
+    std::vector<kit::Rectangle> boxes;
+    for (const auto& marker : calls->pockets()) {
+        // Off the overlay while call shots are not in force at this table.
+        if (!marker || marker->parent() != calls) continue;
+        const kit::Rectangle reach = marker->Reach();
+        if (!reach.isEmpty()) boxes.push_back(kit::boxIn(*marker, reach, space));
+    }
+    return boxes;
+}
+
 std::vector<kit::Rectangle> CGameCtrl::BallsIn(const kit::DisplayObject& space) const {
     const kit::DisplayObject* view = tableView ? tableView->display() : nullptr;
     if (!console || !view) return {};
@@ -480,9 +508,7 @@ std::vector<kit::Rectangle> CGameCtrl::BallsIn(const kit::DisplayObject& space) 
     boxes.reserve(balls.size());
     for (const Circle& ball : balls) {
         const kit::Point& c = ball.centre;
-        const kit::Point a = space.globalToLocal(view->localToGlobal({c.x - ball.radius, c.y - ball.radius}));
-        const kit::Point b = space.globalToLocal(view->localToGlobal({c.x + ball.radius, c.y + ball.radius}));
-        boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+        boxes.push_back(kit::boxIn(*view, {c.x - ball.radius, c.y - ball.radius, 2 * ball.radius, 2 * ball.radius}, space));
     }
     return boxes;
 }

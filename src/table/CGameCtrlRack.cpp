@@ -38,7 +38,7 @@ void CGameCtrl::TableStartReceive(std::int32_t tableIdx, std::int32_t seatIdx, b
                             *name + (state == 1 ? " has just clicked Start" : " has just clicked cancelled Start"),
                             truncated(18 * ctx_.geometry.gameScale), 0xAACCAA, 0, 0, true, 120, true);
             sizedByScale(engine(tableView->TableInfoTextSub), 18);
-            KeepSubClear();
+            PlaceSecondLine();
         }
     }
     if (started) {

@@ -241,7 +241,7 @@ void CScreenDisplay::ReSizeObjectsTable() {
         if (con->controlsHelper) con->controlsHelper->UpdateViewport();
         if (con->CreatedButtons() && con->gameButtons) con->gameButtons->Resize();
     }
-    if (game) game->PlaceStatus();
+    if (game) game->PlaceCentreTexts();
     PlaceFiller();
     PlaceFrameRate();
 }

@@ -206,11 +206,7 @@ void TableViewCtrl::OnGameEndpracticeClick(kit::MouseEvent&) {
 void TableViewCtrl::ReSize() {
     ResizeBalls();
     if (controlsHelper) controlsHelper->Resize();
-    if (drawAimFineTuner) {
-        drawAimFineTuner->Resize();
-        drawAimFineTuner->setX(15);
-        drawAimFineTuner->setY(ctx_.geometry.TABLE_CLOTH_HEIGHT * 0.5 + 30);
-    }
+    if (drawAimFineTuner) drawAimFineTuner->Resize();
     if (gameEndpractice_spr) {
         gameEndpractice_spr->setScaleX(ctx_.geometry._scaleFactor * kEndPracticeScale);
         gameEndpractice_spr->setScaleY(ctx_.geometry._scaleFactor * kEndPracticeScale);

@@ -39,6 +39,8 @@ public:
     // state may end before a ball that left the table since has faded out (the rack's last
     // ball, on the winner's own rest state), or before one that came back shows again.
     virtual bool ShowsTheBallsNow() const = 0;
+    // One refresh: each picture's fade value from the balls as they are now.
+    virtual void UpdateStats() = 0;
 
     // Hands a press on the board to the aiming input as a click on the table, unless the
     // shot has already been set.

@@ -11,7 +11,7 @@ public:
     CTargetBallStats(ViewContext& ctx, DrawTable* owner, int gameType, int ballCount, double scale);
 
     void OnAddedToStage(kit::Event& e);
-    void UpdateStats();
+    void UpdateStats() override;
     bool ShowsTheBallsNow() const override;
     // The pictures and the marker at the table scale `scale`, laid out as when built.
     void Resize(double scale);

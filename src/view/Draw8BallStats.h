@@ -19,7 +19,7 @@ public:
     Draw8BallStats(ViewContext& ctx, DrawTable* owner);
 
     void OnAddedToStage(kit::Event& e);
-    void UpdateStats();
+    void UpdateStats() override;
     bool ShowsTheBallsNow() const override;
     void Resize(double scale);
 

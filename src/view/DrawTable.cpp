@@ -12,6 +12,7 @@
 #include "base/NumberText.h"
 #include "comms/Users.h"
 #include "kit/Assets.h"
+#include "kit/BoxIn.h"
 #include "kit/BitmapData.h"
 #include "kit/BitmapFilter.h"
 #include "kit/Errors.h"
@@ -20,6 +21,7 @@
 #include "kit/Trace.h"
 #include "sim/Ball.h"
 #include "sim/Console.h"
+#include "sim/PocketCtrl.h"
 #include "ui/CButton.h"
 #include "view/CChalkLines.h"
 #include "view/Draw15BallStats.h"
@@ -29,6 +31,7 @@
 #include "ui/FontEngine.h"
 #include "view/HueColorMatrixFilter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -501,38 +504,32 @@ void DrawTable::placeBallStats() {
     drawBallStats->setY(full ? 4 : 0);
 }
 
+std::shared_ptr<CBallStatsBoard> DrawTable::boardOf(std::int32_t gameType) const {
+    switch (gameType) {
+    case 0: return draw8BallStats;
+    case 1: return draw9BallStats;
+    case 2: return draw6BallStats;
+    case 3: return draw15BallStats;
+    default: return nullptr;
+    }
+}
+
 void DrawTable::SetDrawBallStats(std::int32_t gameType) {
     _gameType = gameType;
     drawBallStats->removeChildren();
-    switch (gameType) {
-    case 0: drawBallStats->addChild(draw8BallStats); break;
-    case 1: drawBallStats->addChild(draw9BallStats); break;
-    case 2: drawBallStats->addChild(draw6BallStats); break;
-    case 3: drawBallStats->addChild(draw15BallStats); break;
-    default: KIT_TRACE("DrawTable", "SetDrawBallStats", "no board for game type " + std::to_string(gameType)); break;
-    }
+    if (const std::shared_ptr<CBallStatsBoard> board = boardOf(gameType))
+        drawBallStats->addChild(board);
+    else
+        KIT_TRACE("DrawTable", "SetDrawBallStats", "no board for game type " + std::to_string(gameType));
     placeBallStats();
 }
 
 void DrawTable::UpdateDrawBallStats() {
-    switch (_gameType) {
-    case 0: if (draw8BallStats) draw8BallStats->UpdateStats(); break;
-    case 1: if (draw9BallStats) draw9BallStats->UpdateStats(); break;
-    case 2: if (draw6BallStats) draw6BallStats->UpdateStats(); break;
-    case 3: if (draw15BallStats) draw15BallStats->UpdateStats(); break;
-    default: break;
-    }
+    if (const std::shared_ptr<CBallStatsBoard> board = boardOf(_gameType)) board->UpdateStats();
 }
 
 bool DrawTable::BallStatsShowTheBallsNow() const {
-    const CBallStatsBoard* board = nullptr;
-    switch (_gameType) {
-    case 0: board = draw8BallStats.get(); break;
-    case 1: board = draw9BallStats.get(); break;
-    case 2: board = draw6BallStats.get(); break;
-    case 3: board = draw15BallStats.get(); break;
-    default: break;
-    }
+    const std::shared_ptr<const CBallStatsBoard> board = boardOf(_gameType);
     return !board || board->ShowsTheBallsNow();
 }
 
@@ -766,6 +763,32 @@ void DrawTable::placeRacksTexts() {
         const kit::TextField* f = text->field(0);
         const double bottom = f ? f->getBounds(text).bottom() : 0;
         text->setY(std::min(_tableHeight - 14 * k, viewBottom - bottom));
+        keepOffPockets(*text);
+    }
+}
+
+void DrawTable::keepOffPockets(FontEngine& text) {
+    const Console* c = sim();
+    const kit::TextField* f = text.field(0);
+    const kit::DisplayObject* view = parent();
+    if (!c || !c->m_PocketCtrl || !f || !view) return;
+    const double vx = ctx.geometry.VPToScreenTableWidth, vy = ctx.geometry.VPToScreenTableHeight;
+    for (const Pocket& p : c->m_PocketCtrl->m_pocket) {
+        // The pocket's circle in the table view, where the balls are, carried into this layer.
+        const double r = p.m_radius * vx;
+        const kit::Rectangle circle = kit::boxIn(*view, {p.m_pos.x * vx - r, p.m_pos.y * vy - r, 2 * r, 2 * r}, *this);
+        const double cx = circle.x + circle.width / 2, cy = circle.y + circle.height / 2, radius = circle.width / 2;
+        const kit::Rectangle box = f->getBounds(this);
+        const double dy = cy - std::clamp(cy, box.y, box.bottom());
+        if (!(std::abs(dy) < radius)) continue;
+        // The circle's half width at the box's nearest row: the text steps beside that, away
+        // from the pocket's centre along the rail.
+        const double reach = std::sqrt(radius * radius - dy * dy);
+        if (box.right() <= cx - reach || box.x >= cx + reach) continue;
+        if (cx < box.x + box.width / 2)
+            text.setX(text.x() + (cx + reach - box.x));
+        else
+            text.setX(text.x() - (box.right() - (cx - reach)));
     }
 }
 

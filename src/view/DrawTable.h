@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 
+class CBallStatsBoard;
 class CButton;
 class CCallShots;
 class CChalkLines;
@@ -179,13 +180,19 @@ private:
     void turnArrowBounceTick();
     void cueBallPointerTick();
     void placeBallStats();
+    // The board of that game type (0 8-ball, 1 9-ball, 2 6-ball, 3 15-ball); none for another.
+    std::shared_ptr<CBallStatsBoard> boardOf(std::int32_t gameType) const;
     // Whether the board on show shows the balls as they are now. The refreshes after a rest
     // state go on past their count until it does.
     bool BallStatsShowTheBallsNow() const;
     void placeCross();
     void resetArrows(double k, bool scaled);
-    // Both racks texts at their places beside the seats, whole inside the table view.
+    // Both racks texts at their places beside the seats, whole inside the table view and clear
+    // of the pockets on the rail.
     void placeRacksTexts();
+    // `text` moved along the rail, off any pocket it reaches into: a ball dropping there must
+    // show. The rail beside a corner pocket leaves room for it.
+    void keepOffPockets(FontEngine& text);
     // Removes a seat's name label (slot -1 afterwards); false when it had none.
     bool destroyNameLabel(std::int32_t& slot);
 };

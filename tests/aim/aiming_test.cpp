@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <functional>
 #include <numbers>
+#include <string>
+#include <utility>
 
 using namespace aimtest;
 
@@ -275,6 +277,50 @@ TEST_F(Aiming, APressOnAMarkerCallsItsPocketUnderTheFineTuner) {
     EXPECT_TRUE(tableView().drawAimFineTuner->bFineTunerOn);
     backend().release();
     step();
+}
+
+// The fine tuner stands where the second press set the shot, by the cue ball it turns the aim
+// about. A resize keeps it on that point of the table as the table scales (it used to be put
+// twice, the second time on the cloth's left, away from the ball), and a round trip of the
+// window's size brings it back to the very place it had.
+TEST_F(Aiming, TheFineTunerStaysWhereTheShotWasSetThroughResizes) {
+    const int w0 = static_cast<int>(ctx().geometry._screenWidth), h0 = static_cast<int>(ctx().geometry._screenHeight);
+    const kit::Point b = ballAt(0);
+    const kit::Point pressed{b.x + 60, b.y - 40};
+    setShot(pressed.x - b.x, pressed.y - b.y);
+    ASSERT_EQ(cue().select, 2);
+    ASSERT_TRUE(tableView().drawAimFineTuner);
+    const kit::DisplayObject& parent = *tableView().drawAimFineTuner->parent();
+    // A point of the table view at a table scale of 1.
+    const auto atScaleOne = [this](kit::Point local) {
+        const double s = ctx().geometry._scaleFactor;
+        return kit::Point{local.x / s, local.y / s};
+    };
+    const auto tunerCentre = [this, &parent, &atScaleOne] {
+        const kit::Rectangle r = tableView().drawAimFineTuner->getBounds(&parent);
+        return atScaleOne({r.x + r.width / 2, r.y + r.height / 2});
+    };
+    const kit::Point set = atScaleOne(parent.globalToLocal(pressed));
+    const kit::Rectangle before = tableView().drawAimFineTuner->getBounds(&stage());
+    EXPECT_NEAR(tunerCentre().x, set.x, 0.5);
+    EXPECT_NEAR(tunerCentre().y, set.y, 0.5);
+
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{2560, 1440}, std::pair{w0, h0}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        backend().resizeWindow(w, h);
+        step();
+        ASSERT_EQ(ctx().geometry._screenWidth, w);
+        ASSERT_TRUE(tableView().drawAimFineTuner) << "the resize took the tuner away";
+        // Within a pixel of the window's scale: the place is kept at the table's.
+        const double pixel = 1 / ctx().geometry._scaleFactor;
+        EXPECT_NEAR(tunerCentre().x, set.x, pixel);
+        EXPECT_NEAR(tunerCentre().y, set.y, pixel);
+    }
+    const kit::Rectangle back = tableView().drawAimFineTuner->getBounds(&stage());
+    EXPECT_NEAR(back.x, before.x, 0.5);
+    EXPECT_NEAR(back.y, before.y, 0.5);
+    EXPECT_NEAR(back.width, before.width, 0.5);
+    EXPECT_NEAR(back.height, before.height, 0.5);
 }
 
 // One shot, one strike: once the strike is sent the cue stays in the striking phase with no

@@ -613,8 +613,8 @@ TEST(LayoutCheck, TheAllowListFindsAnUnnamedPartByItsKey) {
     const std::string knob = "/gameCtrl/DrawAimFineTuner#12/Sprite#1";
     const std::string other = "/gameCtrl/CControlsHelper#7/Sprite#1";
     std::vector<layoutcheck::Finding> all = {
-        {Kind::Moved, knob, "gameCtrl/(Sprite)", "", {}, {}, "", ""},
-        {Kind::Moved, other, "gameCtrl/(Sprite)", "", {}, {}, "", ""},
+        {Kind::TextOverlap, knob, "gameCtrl/(Sprite)", "gameCtrl/(TextField) \"Right Click to Cancel\"", {}, {}, "", ""},
+        {Kind::TextOverlap, other, "gameCtrl/(Sprite)", "gameCtrl/(TextField) \"Right Click to Cancel\"", {}, {}, "", ""},
         {Kind::TextOverlap, "/gameCtrl/TextField#3", "gameCtrl/(TextField) \"Right Click to Cancel\"", "gameCtrl/(Sprite)",
          {}, {}, "", ""},
         {Kind::TextOverlap, "/gameCtrl/TextField#3", "gameCtrl/(TextField) \"Right Click to Cancel\"", "gameCtrl/(Sprite)",
@@ -623,7 +623,7 @@ TEST(LayoutCheck, TheAllowListFindsAnUnnamedPartByItsKey) {
     all[2].keyB = knob;
     all[3].keyB = other;
     layoutcheck::applyAllowList(all, "");
-    EXPECT_FALSE(all[0].allowedBecause.empty());
+    EXPECT_FALSE(all[0].allowedBecause.empty()) << "the knob as the lower widget";
     EXPECT_TRUE(all[1].allowedBecause.empty());
     EXPECT_FALSE(all[2].allowedBecause.empty()) << "the knob as the upper widget";
     EXPECT_TRUE(all[3].allowedBecause.empty());

@@ -17,9 +17,12 @@
 #include "view/Draw6BallStats.h"
 #include "view/Draw8BallStats.h"
 #include "view/Draw9BallStats.h"
+#include "sim/PocketCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -215,6 +218,48 @@ TEST_F(DtLayoutTest, ResizePlacesTheBoardByTheDisplayStateAndSizesTheRacksTextsA
             EXPECT_EQ(text->field(0)->getTextFormat().size.value_or(0), static_cast<int>(14 * ctx().geometry.gameScale));
     }
     ctx().geometry._bFullScreenMode = false;
+}
+
+// The racks texts on the bottom rail stand clear of the pockets at every size, in a window
+// resized there and as the racks' update writes them there: a ball dropping into the corner
+// pocket beside the first seat's text must show (that text reached into the pocket's edge).
+TEST_F(DtLayoutTest, TheRacksTextsStandClearOfThePockets) {
+    atTable(0);
+    CTable& record = *Program::tableCtrl->GetTable(kTable);
+    record.raceTo = 3;
+    record.racksP1 = 1;
+    record.racksP2 = 2;
+    dt->UpdateRacksInfo();
+    ASSERT_TRUE(dt->racksP1Text->visible());
+    ASSERT_TRUE(console->m_PocketCtrl);
+    const auto expectClear = [this](const char* when) {
+        SCOPED_TRACE(when);
+        const Geometry& g = ctx().geometry;
+        const kit::DisplayObject& table = *view->display();
+        for (const Pocket& p : console->m_PocketCtrl->m_pocket) {
+            const kit::Point c = table.localToGlobal({p.m_pos.x * g.VPToScreenTableWidth, p.m_pos.y * g.VPToScreenTableHeight});
+            const kit::Point rim =
+                table.localToGlobal({(p.m_pos.x + p.m_radius) * g.VPToScreenTableWidth, p.m_pos.y * g.VPToScreenTableHeight});
+            const double radius = std::hypot(rim.x - c.x, rim.y - c.y);
+            for (const FontEngine* text : {dt->racksP1Text.get(), dt->racksP2Text.get()}) {
+                const kit::Rectangle box = text->field(0)->getBounds(&stage());
+                const double nx = std::clamp(c.x, box.x, box.right()), ny = std::clamp(c.y, box.y, box.bottom());
+                EXPECT_GE(std::hypot(c.x - nx, c.y - ny), radius - 0.01)
+                    << (text == dt->racksP1Text.get() ? "seat 0's" : "seat 1's") << " racks text [" << box.x << ", " << box.y
+                    << ", " << box.width << "x" << box.height << "] reaches into the pocket at (" << c.x << ", " << c.y
+                    << ") of radius " << radius;
+            }
+        }
+    };
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{2560, 1440}, std::pair{950, 700}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        backend().resizeWindow(w, h);
+        step(2);
+        ASSERT_EQ(stage().stageWidth(), w);
+        expectClear("resized");
+        dt->UpdateRacksInfo();
+        expectClear("written at that size");
+    }
 }
 
 // At a race table the racks texts a window's resize lays out are those the racks' update writes

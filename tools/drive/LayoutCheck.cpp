@@ -112,11 +112,7 @@ constexpr Allowed kAllowed[] = {
      "the leaderboard's title sits at y = -1 of its board, on the window's top edge"},
     // The fine tuner is centred where the second press set the shot, on the cloth by the cue
     // ball, where the aiming's own help texts show for a while: each by its words, so any other
-    // widget or text it lies on is found. A resize puts it at its own place on the cloth's left,
-    // as its Resize always has; the shot set stays as it was. (Its parts have no names: their
-    // keys hold its class.)
-    {Finding::Kind::Moved, "", "DrawAimFineTuner#", "",
-     "a resize puts the fine tuner at its place on the cloth's left, from the point the shot was set at"},
+    // widget or text it lies on is found. (Its parts have no names: their keys hold its class.)
     {Finding::Kind::TextOverlap, "", "DrawAimFineTuner#", "\"Right Click to Cancel\"",
      "the fine tuner is centred where the shot was set, by the cue ball, beside the aiming's help text there"},
     {Finding::Kind::TextOverlap, "", "DrawAimFineTuner#", "\"Click again to Set Shot\"",
@@ -136,8 +132,6 @@ constexpr Allowed kAllowed[] = {
      "a ball at rest in the bottom middle pocket's mouth lies over the level bar's text centred on the rail there"},
     {Finding::Kind::Overlap, "", "drawTable/cross_spr", "gameCtrl/ball_spr",
      "a ball at rest in the top right pocket's mouth lies under the exit cross on the rail's corner"},
-    {Finding::Kind::OverPocket, "", "drawTable/(TextField) \"win ", "bottom left",
-     "the first seat's racks text on the bottom rail reaches the pocket's outer edge", 0.02},
 };
 
 bool holds(const std::string& path, const char* part) { return path.find(part) != std::string::npos; }
