@@ -518,7 +518,8 @@ bool TableViewCtrl::IsBreak() const {
 }
 
 void TableViewCtrl::ShowTableInfoTextSub(const TableText& t) {
-    if (TableInfoTextSub)
-        TableInfoTextSub->Create(t.x, t.y, t.text, t.size, static_cast<std::int32_t>(t.colour), 0, 0, t.fade,
-                                 t.fadeDelay, t.centred);
+    if (!TableInfoTextSub) return;
+    TableInfoTextSub->Create(t.x, t.y, t.text, t.size, static_cast<std::int32_t>(t.colour), 0, 0, t.fade, t.fadeDelay,
+                             t.centred);
+    TableInfoTextSub->Follow(0, t.follow);
 }

@@ -257,8 +257,13 @@ TEST_F(GameEndToEnd, AClientResizedBeforeItJoinsAgreesOnEveryRestState) {
 // Seat 1, on the break, never shoots: its client's shot clock runs out (the drive runs its
 // frames freely while nothing of its own waits), the time-up goes round, every client at the
 // table (a watcher among them) posts the same foul, and seat 0 plays on with the ball in hand.
+// Seat 0 first drops the cue ball on the 1, which its client refuses with a line, and resizes
+// the window while the line shows: the sweep walks that screen at both sizes.
 TEST_F(GameEndToEnd, ShotClockFoulSeenAlikeByBothPlayersAndAWatcherWithBallInHandForTheNewShooter) {
-    drives.push_back(startDrive("seat0", "1 join 5\n1 sit 0\n1 start\n1 strike 0 10 0 0 0\n1 quit\n"));
+    const fs::path picture = work / "seat0-refused-1280x720.png";
+    drives.push_back(startDrive("seat0", "1 join 5\n1 sit 0\n1 start\n1 placeon 1\n1 window 1280 720\n"
+                                         "1 read TableInfoTextSub\n1 snap \"" + picture.string() + "\"\n"
+                                         "1 window 950 700\n1 strike 0 10 0 0 0\n1 quit\n"));
     AwaitServer("sat at table 5 seat 0");
     drives.push_back(startDrive("watcher", "1 join 5\n1 quit\n"));
     AwaitServer("joined table 5 seat -1", 2);
@@ -270,6 +275,12 @@ TEST_F(GameEndToEnd, ShotClockFoulSeenAlikeByBothPlayersAndAWatcherWithBallInHan
     AwaitServer("strike at table 5 relayed");
     for (auto& d : drives) stop(d);
     ReadLogs();
+
+    // The line still showed in the window resized under it.
+    EXPECT_TRUE(logmatch::found(seat0Log, "line 4: the place was refused at frame")) << tail(work / "seat0.log");
+    EXPECT_TRUE(logmatch::found(seat0Log, "read TableInfoTextSub: Cue-Ball cannot be placed there\\."))
+        << tail(work / "seat0.log");
+    EXPECT_TRUE(fs::exists(picture));
 
     const auto timeUp = linesWith(serverLog, "time up at table 5 relayed");
     ASSERT_EQ(timeUp.size(), 1u) << serverLog;
