@@ -257,13 +257,8 @@ TEST_F(GameEndToEnd, AClientResizedBeforeItJoinsAgreesOnEveryRestState) {
 // Seat 1, on the break, never shoots: its client's shot clock runs out (the drive runs its
 // frames freely while nothing of its own waits), the time-up goes round, every client at the
 // table (a watcher among them) posts the same foul, and seat 0 plays on with the ball in hand.
-// Seat 0 first drops the cue ball on the 1, which its client refuses with a line, and resizes
-// the window while the line shows: the sweep walks that screen at both sizes.
 TEST_F(GameEndToEnd, ShotClockFoulSeenAlikeByBothPlayersAndAWatcherWithBallInHandForTheNewShooter) {
-    const fs::path picture = work / "seat0-refused-1280x720.png";
-    drives.push_back(startDrive("seat0", "1 join 5\n1 sit 0\n1 start\n1 placeon 1\n1 window 1280 720\n"
-                                         "1 read TableInfoTextSub\n1 snap \"" + picture.string() + "\"\n"
-                                         "1 window 950 700\n1 strike 0 10 0 0 0\n1 quit\n"));
+    drives.push_back(startDrive("seat0", "1 join 5\n1 sit 0\n1 start\n1 strike 0 10 0 0 0\n1 quit\n"));
     AwaitServer("sat at table 5 seat 0");
     drives.push_back(startDrive("watcher", "1 join 5\n1 quit\n"));
     AwaitServer("joined table 5 seat -1", 2);
@@ -275,12 +270,6 @@ TEST_F(GameEndToEnd, ShotClockFoulSeenAlikeByBothPlayersAndAWatcherWithBallInHan
     AwaitServer("strike at table 5 relayed");
     for (auto& d : drives) stop(d);
     ReadLogs();
-
-    // The line still showed in the window resized under it.
-    EXPECT_TRUE(logmatch::found(seat0Log, "line 4: the place was refused at frame")) << tail(work / "seat0.log");
-    EXPECT_TRUE(logmatch::found(seat0Log, "read TableInfoTextSub: Cue-Ball cannot be placed there\\."))
-        << tail(work / "seat0.log");
-    EXPECT_TRUE(fs::exists(picture));
 
     const auto timeUp = linesWith(serverLog, "time up at table 5 relayed");
     ASSERT_EQ(timeUp.size(), 1u) << serverLog;
@@ -480,8 +469,11 @@ TEST_F(GameEndToEnd, AnAimedShotIsSeenByTheOpponentCancelledThenStruck) {
 // Every shot's aim reaches the opponent, not the break's alone: seat 1 breaks; seat 0 sets its
 // shot and waits before playing it, and so does seat 1 on the third shot. Each opponent's client
 // shows the cue turning to the aim it was sent (the cue lies opposite the shot's direction) and
-// hiding when the aimed shot is given up for the strike.
+// hiding when the aimed shot is given up for the strike. Seat 0, with the ball in hand that
+// third shot gives, then drops the cue ball on the 8, which its client refuses with a line, and
+// resizes the window while the line shows.
 TEST_F(GameEndToEnd, TheOpponentSeesTheAimOfTheSecondAndOfALaterShot) {
+    const fs::path picture = work / "seat0-refused-1280x720.png";
     // Each shot ends on its striker's own report, however slowly a busy machine runs his client:
     // the next shooter's aim then reaches a client that has judged the shot before it.
     stop(server);
@@ -498,6 +490,8 @@ TEST_F(GameEndToEnd, TheOpponentSeesTheAimOfTheSecondAndOfALaterShot) {
                                 "1 wait 120\n"
                                 "1 strike 100 10 0 0 0\n"
                                 "1 hear \"Guest2 has fouled! - Ball In Hand\"\n"  // the third shot judged
+                                "1 placeon 8\n1 window 1280 720\n1 layout refused\n1 read TableInfoTextSub\n"
+                                "1 snap \"" + picture.string() + "\"\n1 wait 2\n1 window 950 700\n"
                                 "1 hold\n",  // at the table until the test has seen the third shot
                                 {}, true));
     AwaitServer("sat at table 5 seat 0");
@@ -512,9 +506,15 @@ TEST_F(GameEndToEnd, TheOpponentSeesTheAimOfTheSecondAndOfALaterShot) {
                                 {}, true));
     // Both clients report the third shot's rest only after its strike, which came after its aim.
     AwaitServer("rest state 3 at table 5 relayed");
+    AwaitDrive(0, "line 14 (frame 1) ran at frame");  // the window back at 950x700
     for (auto& d : drives) stop(d);
     ReadLogs();
     EXPECT_EQ(Strikers(), (std::vector<int>{1, 0, 1})) << serverLog;
+    // The refusal's line still showed in the window resized under it.
+    EXPECT_TRUE(logmatch::found(seat0Log, "line 8: the place was refused at frame")) << tail(work / "seat0.log");
+    EXPECT_TRUE(logmatch::found(seat0Log, "read TableInfoTextSub: Cue-Ball cannot be placed there\\."))
+        << tail(work / "seat0.log");
+    EXPECT_TRUE(fs::exists(picture));
     struct Case {
         const char* shot;
         const std::string* opponentLog;
