@@ -205,6 +205,9 @@ void TableViewCtrl::OnGameEndpracticeClick(kit::MouseEvent&) {
 
 void TableViewCtrl::ReSize() {
     ResizeBalls();
+    // The aiming's help texts stand by the ball or the aim point in the window they are in now.
+    for (FontEngine* labels : {CueInfoText.get(), FineTunerInfoText.get()})
+        if (labels) labels->FollowWindow(ctx_.geometry);
     if (controlsHelper) controlsHelper->Resize();
     if (drawAimFineTuner) {
         drawAimFineTuner->Resize();

@@ -177,6 +177,7 @@ void FontEngine::FollowWindow(const Geometry& geometry) {
         }
         // Centred by its width at the new size.
         place(slot, spot.x, spot.y);
+        if (const auto& r = spot.inside) KeepInside(i, r->x, r->y, r->x + r->width, r->y + r->height);
     }
 }
 

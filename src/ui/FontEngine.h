@@ -19,6 +19,7 @@
 // Who calls it: the play controller (its status lines and the name labels), the table layer,
 // the table-screen controller and many dialogs; each engine is a child of its owner.
 #include "kit/BitmapFilter.h"
+#include "kit/Geom.h"
 #include "kit/Sprite.h"
 #include "kit/TextField.h"
 #include "kit/TextFormat.h"
@@ -26,15 +27,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 struct Geometry;
 
-// Where a label stands (the point it is placed at, before any centring) and its size of letter.
+// Where a label stands (the point it is placed at, before any centring) and its size of letter;
+// with `inside`, it is then moved by the least that keeps it whole in that box (KeepInside).
 struct FontEngineSpot {
     double x = 0, y = 0;
     int size = 0;
+    std::optional<kit::Rectangle> inside = std::nullopt;
 };
 
 // One slot of a FontEngine.

@@ -1,6 +1,6 @@
 // A text that shows for a while or until an event (a refused ball-in-hand placement, another
 // player's press of Start, the game's start, a rack or a match won, the status before a start,
-// an answered bet) lies, after the window is resized while it shows, where a window opened at
+// the aiming's help, an answered bet) lies, after the window is resized while it shows, where a window opened at
 // the new size shows it, and at its size of letter: its box within 2 pixels. Each text is
 // brought up as in play, through the pointer on the router or by the server's messages; shown
 // at 2560x1440 and the window then made each other size, and the reverse from 950x700.
@@ -17,6 +17,7 @@
 #include "table/CTableCtrl.h"
 #include "table/RulesCommon.h"
 #include "table/TableContext.h"
+#include "aim/MouseCtrl.h"
 #include "base/DisplayOptions.h"
 #include "view/BallSprite.h"
 
@@ -97,6 +98,19 @@ public:
         moveTo(one);
         backend().release(kit::MouseButton::Right);
         frames();
+    }
+
+    // The local player to break with the pointer control, the aiming's help not yet used up:
+    // a click on the cue ball starts the aim and shows the help beside the ball.
+    void aimBegun() {
+        ctx().display.g_bContrlType = DisplayOptions::CONTROL_TYPE_PC;
+        MouseCtrl::gHelpCount = 2;
+        seatedWithBob();
+        startGame();
+        frames(2);
+        const kit::Point cue = onStageAt(*console().balls[0]);
+        pressAt(cue);
+        release();
     }
 
     void seatedWithBob() {
@@ -195,6 +209,7 @@ const Case kCases[] = {
          t.frames();
      }},
     {"MatchWon", "Me Wins the Game!", [](TimedText& t) { t.seatedWithBob(), t.winMatch(); }},
+    {"AimHelp", "Click again to Set Shot", [](TimedText& t) { t.aimBegun(); }},
     {"BetAccepted", "Bet Accepted!",
      [](TimedText& t) {
          t.seatedWithBob();
