@@ -34,12 +34,20 @@ int mouseLocalTable(const AimContext& ctx) {
 }
 
 // A help text over the aiming: fading, with a black outline. Its place follows the ball or
-// the aim point, which may lie at the cushion or off the table, so it is held inside the
-// table view: a help cut at the window's edge helps no one.
-void helpText(const Geometry& geometry, FontEngine* engine, double x, double y, const std::string& text, int size, int delay, bool centred) {
+// the aim point (at table units `ux`, `uy`), moved by (dx, dy) pixels; that point may lie at the
+// cushion or off the table, so the text is held inside the table view: a help cut at the
+// window's edge helps no one. A window resized while it shows places it as a window opened there.
+void helpText(const Geometry& geometry, FontEngine* engine, double ux, double uy, double dx, double dy, const std::string& text, int size,
+              int delay, bool centred) {
     if (!engine) return;
-    engine->Create(x, y, text, size, kHelpColour, 0, 0, true, delay, centred, 1.3, 15, 0x000000);
+    const FontEngineObj::Rule rule = [ux, uy, dx, dy, size](const Geometry& g) {
+        return FontEngineSpot{ux * g.VPToScreenTableWidth + dx, uy * g.VPToScreenTableHeight + dy, size,
+                              kit::Rectangle{0, 0, g._tableWidth, g._tableHeight}};
+    };
+    const FontEngineSpot at = rule(geometry);
+    engine->Create(at.x, at.y, text, size, kHelpColour, 0, 0, true, delay, centred, 1.3, 15, 0x000000);
     engine->KeepInside(0, 0, 0, geometry._tableWidth, geometry._tableHeight);
+    engine->Follow(0, rule);
 }
 
 } // namespace
@@ -68,11 +76,11 @@ void MouseCtrl::Click(double x, double y, bool strike) {
         KIT_TRACE("MouseCtrl", "Click", "no ball at index " + std::to_string(b));
         return;
     }
-    const double bx = ball->m_P.x * ctx.geometry.VPToScreenTableWidth, by = ball->m_P.y * ctx.geometry.VPToScreenTableHeight;
 
     if (cue->select == 0) {
         if (ScreenAim* screen = ctx.view.play.screenAim()) screen->powerReach(20);
-        if (gHelpCount > 0) helpText(ctx.geometry, view->CueInfoText.get(), bx - 50, by - 30, "Click again to Set Shot", 14, 120, true);
+        if (gHelpCount > 0)
+            helpText(ctx.geometry, view->CueInfoText.get(), ball->m_P.x, ball->m_P.y, -50, -30, "Click again to Set Shot", 14, 120, true);
         cue->select = 1;
         cue->ShowCue();
         cue->cueTipX = 0;
@@ -89,8 +97,9 @@ void MouseCtrl::Click(double x, double y, bool strike) {
         }
         cue->select = 2;
         if (gHelpCount > 0) {
-            helpText(ctx.geometry, view->CueInfoText.get(), bx - 50, by - 30, "Right Click to Cancel", 14, 90, true);
-            helpText(ctx.geometry, view->FineTunerInfoText.get(), cue->epos.x + 10, cue->epos.y - 40, "Adjust Shot", 15, 1000, false);
+            helpText(ctx.geometry, view->CueInfoText.get(), ball->m_P.x, ball->m_P.y, -50, -30, "Right Click to Cancel", 14, 90, true);
+            helpText(ctx.geometry, view->FineTunerInfoText.get(), cue->epos.x * ctx.geometry.ScreenToVPTableWidth,
+                     cue->epos.y * ctx.geometry.ScreenToVPTableHeight, 10, -40, "Adjust Shot", 15, 1000, false);
         }
         if (view->drawMiniCam) {
             view->drawMiniCam->SetStrikeCueBallTextState(true);

@@ -160,6 +160,9 @@ void CBet::Resize() {
     if (myTable() != -1 && tableBet_spr->numChildren() > 0) DrawTableBet(drawnBet);
     // Before that the label made with the panel follows the scale too.
     else if (tableBet_spr->numChildren() == 0 && idleLabelScale != ctx_.geometry.gameScale) DrawIdleLabel();
+    // After the coin and the button: the status lines stand under them.
+    _betStatusInfo->FollowWindow(ctx_.geometry);
+    _betStatusInfoSub->FollowWindow(ctx_.geometry);
 }
 
 void CBet::DrawTableBet(std::int32_t bet) {
@@ -230,14 +233,25 @@ double CBet::HeightAboveStatus() const {
     return any ? (bottom - top) * scaleY() : 0;
 }
 
-void CBet::UpdateStatusInfo(const std::string& text, int size, double glowBlur, double glowStrength) {
-    _betStatusInfo->Create(whole(_width / 2), HeightAboveStatus() + 10 * ctx_.geometry.gameScaleY, text, size, 0xFFFFFF, 0, 0, true, 120,
-                           true, glowBlur, glowStrength, 0x000000, false, 0);
+FontEngineObj::Rule CBet::StatusSpot(double below, int sizePerScale) const {
+    // Only this panel lays its own status lines out again (Resize), so it outlives each call.
+    return [this, below, sizePerScale](const Geometry& g) {
+        return FontEngineSpot{double(whole(_width / 2)), HeightAboveStatus() + below * g.gameScaleY, whole(sizePerScale * g.gameScale)};
+    };
 }
 
-void CBet::UpdateStatusInfoSub(const std::string& text, int size, double glowBlur, double glowStrength) {
-    _betStatusInfoSub->Create(whole(_width / 2), HeightAboveStatus() + 30 * ctx_.geometry.gameScaleY, text, size, 0xFFFFFF, 0, 0, true,
-                              120, true, glowBlur, glowStrength, 0x000000, false, 0);
+void CBet::UpdateStatusInfo(const std::string& text, int sizePerScale, double glowBlur, double glowStrength) {
+    const FontEngineObj::Rule rule = StatusSpot(10, sizePerScale);
+    const FontEngineSpot at = rule(ctx_.geometry);
+    _betStatusInfo->Create(at.x, at.y, text, at.size, 0xFFFFFF, 0, 0, true, 120, true, glowBlur, glowStrength, 0x000000, false, 0);
+    _betStatusInfo->Follow(0, rule);
+}
+
+void CBet::UpdateStatusInfoSub(const std::string& text, int sizePerScale, double glowBlur, double glowStrength) {
+    const FontEngineObj::Rule rule = StatusSpot(30, sizePerScale);
+    const FontEngineSpot at = rule(ctx_.geometry);
+    _betStatusInfoSub->Create(at.x, at.y, text, at.size, 0xFFFFFF, 0, 0, true, 120, true, glowBlur, glowStrength, 0x000000, false, 0);
+    _betStatusInfoSub->Follow(0, rule);
 }
 
 void CBet::Process() {

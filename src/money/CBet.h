@@ -13,6 +13,7 @@
 #include "kit/Bitmap.h"
 #include "kit/Event.h"
 #include "kit/Sprite.h"
+#include "ui/FontEngine.h"
 
 #include <cstdint>
 #include <memory>
@@ -65,9 +66,14 @@ public:
     // table, the player is seated, and it comes from the other seat; anything else is a
     // trace line.
     void ProposeBet(int table, std::int32_t bet, int seat);
-    void UpdateStatusInfo(const std::string& text, int size, double glowBlur = 1.1, double glowStrength = 10);
-    void UpdateStatusInfoSub(const std::string& text, int size, double glowBlur = 1.1, double glowStrength = 10);
+    // The status lines under the panel, fading: `sizePerScale` is the size of letter at the
+    // widgets' scale of 1. A resize while they show places and sizes them as the new window's.
+    void UpdateStatusInfo(const std::string& text, int sizePerScale, double glowBlur = 1.1, double glowStrength = 10);
+    void UpdateStatusInfoSub(const std::string& text, int sizePerScale, double glowBlur = 1.1, double glowStrength = 10);
     void Process();
+    // Where a status line `below` scaled pixels under the panel's widgets stands, in a window
+    // laid out as a geometry says.
+    FontEngineObj::Rule StatusSpot(double below, int sizePerScale) const;
     // The panel's arrows are released with every mouse release at a table; nothing shown
     // changes.
     void ReleaseMouseDown() {}

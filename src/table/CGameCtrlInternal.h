@@ -12,7 +12,7 @@
 #include "table/TableChatNeeds.h"
 #include "table/TableContext.h"
 #include "table/TableProgramNeeds.h"
-#include "ui/FontEngine.h"
+#include "base/Geometry.h"
 #include "ui/FontEngine.h"
 
 #include <cstdint>
@@ -85,10 +85,20 @@ inline bool readHeader(const TableContext& c, MyByteArray& m, const char* method
 
 inline int truncated(double v) { return static_cast<int>(v); }
 
-// The centre label just made in `labels` (one slot) is sized `perScale` times the widgets' scale
-// of every layout, as a label made then (CGameCtrl::Resize).
-inline void sizedByScale(FontEngine* labels, double perScale) {
-    if (labels && labels->exists(0)) labels->obj[0]->sizePerScale = perScale;
+// The centre texts' lines, centred across the table view, each the given number of scaled
+// pixels above its foot: the status, a passing line and a win.
+enum class CentreLine { Status = 120, Passing = 90, Win = 150 };
+
+inline FontEngineSpot centreLineSpot(const Geometry& g, CentreLine line, double sizePerScale) {
+    return {double(truncated(g._tableWidth * 0.5)), double(truncated(g._tableHeight - int(line) * g.gameScaleY)),
+            truncated(sizePerScale * g.gameScale)};
+}
+
+// The centre label just made in `labels` (one slot) keeps to its line, at `sizePerScale` times the
+// widgets' scale, in every window it shows in (CGameCtrl::Resize).
+inline void keepsToLine(FontEngine* labels, CentreLine line, double sizePerScale) {
+    if (labels)
+        labels->Follow(0, [line, sizePerScale](const Geometry& g) { return centreLineSpot(g, line, sizePerScale); });
 }
 
 } // namespace gamectrl

@@ -29,7 +29,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -38,32 +37,6 @@
 using namespace gamectrl;
 
 namespace {
-
-// A label's old place and its new one.
-struct LabelMove {
-    double fromX, fromY, toX, toY;
-};
-
-// Moves each label of `labels` that lies at one of the moves' old places to that move's new
-// place, at the size a label made at the scale `scale` has; a label moves once, whatever the
-// new places are.
-void followTable(FontEngine* labels, double scale, std::initializer_list<LabelMove> moves) {
-    if (!labels) return;
-    for (int i = 0; i < static_cast<int>(labels->obj.size()); ++i) {
-        FontEngineObj* slot = labels->obj[std::size_t(i)].get();
-        if (!slot) continue;
-        for (const LabelMove& m : moves)
-            if (slot->anchorX == m.fromX && slot->anchorY == m.fromY) {
-                if (slot->sizePerScale > 0) {
-                    slot->size = truncated(slot->sizePerScale * scale);
-                    labels->SetFontSize(slot->size, i);
-                }
-                // Centred by its width at the new size.
-                labels->SetPosition(m.toX, m.toY, i);
-                break;
-            }
-    }
-}
 
 // A round thing on the table, in the table view's coordinates.
 struct Circle {
@@ -245,7 +218,7 @@ void CGameCtrl::FollowScale() {
         }
 }
 
-void CGameCtrl::Resize(double width, double height) {
+void CGameCtrl::Resize(double, double height) {
     trace("Resize", "CGameCtrl Resize()");
     if (shotTimer) shotTimer->ReSize();
     if (tableSetupDlg && tableSetupDlg->builtScale != ctx_.geometry.gameScale) rebuildSetupDlg();
@@ -259,23 +232,21 @@ void CGameCtrl::Resize(double width, double height) {
         placeShotTimer();
         shotTimer->setY(height - 100 * ctx_.geometry.gameScale);
     }
-    const std::int32_t infoX = _tableInfoTextDefaultX, infoY = _tableInfoTextDefaultY;
-    const std::int32_t subX = _tableInfoTextSubDefaultX, subY = _tableInfoTextSubDefaultY;
-    const std::int32_t winX = _tableInfoTextSubWinDefaultX, winY = _tableInfoTextSubWinDefaultY;
-    _tableInfoTextDefaultX = _tableInfoTextSubDefaultX = _tableInfoTextSubWinDefaultX = truncated(width * 0.5);
-    _tableInfoTextSubDefaultY = truncated(height - 90 * ctx_.geometry.gameScaleY);
-    _tableInfoTextDefaultY = truncated(height - 120 * ctx_.geometry.gameScaleY);
-    _tableInfoTextSubWinDefaultY = truncated(height - 150 * ctx_.geometry.gameScaleY);
-    // The centre texts already shown ("Game Starting", "... has just clicked Start", a win)
-    // move with the table; a text placed anywhere else stays where its owner put it.
-    if (console) {
-        followTable(engine(tableView->TableInfoText), ctx_.geometry.gameScale, {{double(infoX), double(infoY), double(_tableInfoTextDefaultX),
-                                                      double(_tableInfoTextDefaultY)}});
-        followTable(engine(tableView->TableInfoTextSub), ctx_.geometry.gameScale,
-                    {{double(subX), double(subY), double(_tableInfoTextSubDefaultX), double(_tableInfoTextSubDefaultY)},
-                     {double(winX), double(winY), double(_tableInfoTextSubWinDefaultX),
-                      double(_tableInfoTextSubWinDefaultY)}});
-    }
+    const FontEngineSpot info = centreLineSpot(ctx_.geometry, CentreLine::Status, 0);
+    const FontEngineSpot sub = centreLineSpot(ctx_.geometry, CentreLine::Passing, 0);
+    const FontEngineSpot win = centreLineSpot(ctx_.geometry, CentreLine::Win, 0);
+    _tableInfoTextDefaultX = truncated(info.x);
+    _tableInfoTextDefaultY = truncated(info.y);
+    _tableInfoTextSubDefaultX = truncated(sub.x);
+    _tableInfoTextSubDefaultY = truncated(sub.y);
+    _tableInfoTextSubWinDefaultX = truncated(win.x);
+    _tableInfoTextSubWinDefaultY = truncated(win.y);
+    // The texts shown for a while or until an event (the status, "Game Starting", "... has just
+    // clicked Start", a win, a refused placement) stand where a window opened at this size
+    // puts them, each by its own rule; a text without one stays where its owner put it.
+    if (console)
+        for (FontEngine* labels : {engine(tableView->TableInfoText), engine(tableView->TableInfoTextSub)})
+            if (labels) labels->FollowWindow(ctx_.geometry);
     // The games-remaining panel is the lobby's: it follows the table screen's layout itself.
 }
 
@@ -357,7 +328,7 @@ void CGameCtrl::UpdateTableText() {
     if (!info) return;
     info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, text, truncated(20 * ctx_.geometry.gameScale), 0xEEEEFF, 0, 0,
                  false, 0, true);
-    sizedByScale(info, 20);
+    keepsToLine(info, CentreLine::Status, 20);
     PlaceCentreTexts();
 }
 

@@ -37,7 +37,7 @@ void CGameCtrl::TableStartReceive(std::int32_t tableIdx, std::int32_t seatIdx, b
                 sub->Create(_tableInfoTextSubDefaultX, _tableInfoTextSubDefaultY,
                             *name + (state == 1 ? " has just clicked Start" : " has just clicked cancelled Start"),
                             truncated(18 * ctx_.geometry.gameScale), 0xAACCAA, 0, 0, true, 120, true);
-            sizedByScale(engine(tableView->TableInfoTextSub), 18);
+            keepsToLine(engine(tableView->TableInfoTextSub), CentreLine::Passing, 18);
             PlaceSecondLine();
         }
     }
@@ -69,7 +69,7 @@ void CGameCtrl::StartGame(std::int32_t tableIdx, std::int32_t rackIdx) {
         if (FontEngine* info = engine(tableView->TableInfoText)) {
             info->Create(_tableInfoTextDefaultX, _tableInfoTextDefaultY, "Game Starting", truncated(18 * ctx_.geometry.gameScale),
                          0xEEEEFF, 0, 0, true, 60, true);
-            sizedByScale(info, 18);
+            keepsToLine(info, CentreLine::Status, 18);
         }
     ctx_.lobby.localPlayStarting();
     registry(ctx_)->SetSimEnd(tableIdx, true);
@@ -144,7 +144,7 @@ void CGameCtrl::GameOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx, 
                         name1 + " " + std::to_string(racksP1) + " (" + std::to_string(raceTo) + ") " +
                             std::to_string(racksP2) + " " + name2,
                         truncated(18 * ctx_.geometry.gameScale), 0xFCAC00, 0, 0, true, 90, true);
-    sizedByScale(console ? engine(tableView->TableInfoTextSub) : nullptr, 18);
+    keepsToLine(console ? engine(tableView->TableInfoTextSub) : nullptr, CentreLine::Passing, 18);
     UpdateTableText();
     rec->bTurn1P = rec->bTurn1PStart;
     StartGame(tableIdx, rackIdx);
@@ -207,7 +207,7 @@ void CGameCtrl::MatchOverReceive(std::int32_t tableIdx, std::int32_t winSeatIdx,
                                : winner + " Wins the Match " + std::to_string(std::max(racksP1, racksP2)) + " - " +
                                      std::to_string(std::min(racksP1, racksP2)),
                         truncated(18 * ctx_.geometry.gameScale), 0xFCAC00, 0, 0, true, 90, true);
-    sizedByScale(console ? engine(tableView->TableInfoTextSub) : nullptr, 18);
+    keepsToLine(console ? engine(tableView->TableInfoTextSub) : nullptr, CentreLine::Win, 18);
     // The game over's own figures where it brought them; else the seated players' records.
     const auto standing = [&](int seat, const std::string& name, bool won) {
         if (const std::optional<ResultFigures>& line = lines[static_cast<std::size_t>(seat)]) {

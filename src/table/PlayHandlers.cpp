@@ -119,8 +119,8 @@ void ReceiveProposeBet(const MessageContext& c, const TableMessageTargets& t, My
               "table " + std::to_string(table) + ", seat " + std::to_string(seat) + "; ignored");
         return;
     }
-    const double scaled = 16.0 * t.table.geometry.gameScale;
-    const int size = std::isfinite(scaled) ? static_cast<int>(std::clamp(scaled, 0.0, 1000.0)) : 16;
+    // The bet panel sizes its status line by the window it shows in.
+    constexpr int size = 16;
     TableMoneyNeeds& money = t.table.money;
     if (kind == 0) {
         money.betOffered(table, amount, seat);

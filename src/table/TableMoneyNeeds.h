@@ -35,7 +35,7 @@ struct TableMoneyNeeds {
     // The opponent's offer of a bet at a table.
     Hook<void(int table, int amount, int seat)> betOffered;
     // The bet panel's status line at the local player's table says `text` (its second line
-    // cleared), in a font of `size`.
+    // cleared), in a font of `size` at the widgets' scale of 1: the panel scales it.
     Hook<void(const std::string& text, int size)> betStatusSaid;
     enum class Shelf { Cue, Cloth };
     struct Item {

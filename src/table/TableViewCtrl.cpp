@@ -205,6 +205,9 @@ void TableViewCtrl::OnGameEndpracticeClick(kit::MouseEvent&) {
 
 void TableViewCtrl::ReSize() {
     ResizeBalls();
+    // The aiming's help texts stand by the ball or the aim point in the window they are in now.
+    for (FontEngine* labels : {CueInfoText.get(), FineTunerInfoText.get()})
+        if (labels) labels->FollowWindow(ctx_.geometry);
     if (controlsHelper) controlsHelper->Resize();
     if (drawAimFineTuner) drawAimFineTuner->Resize();
     if (gameEndpractice_spr) {
@@ -514,7 +517,8 @@ bool TableViewCtrl::IsBreak() const {
 }
 
 void TableViewCtrl::ShowTableInfoTextSub(const TableText& t) {
-    if (TableInfoTextSub)
-        TableInfoTextSub->Create(t.x, t.y, t.text, t.size, static_cast<std::int32_t>(t.colour), 0, 0, t.fade,
-                                 t.fadeDelay, t.centred);
+    if (!TableInfoTextSub) return;
+    TableInfoTextSub->Create(t.x, t.y, t.text, t.size, static_cast<std::int32_t>(t.colour), 0, 0, t.fade, t.fadeDelay,
+                             t.centred);
+    TableInfoTextSub->Follow(0, t.follow);
 }

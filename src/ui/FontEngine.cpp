@@ -1,5 +1,6 @@
 #include "ui/FontEngine.h"
 
+#include "base/Geometry.h"
 #include "kit/Assets.h"
 #include "kit/Errors.h"
 #include "kit/Scheduler.h"
@@ -74,6 +75,7 @@ int FontEngine::Create(double x, double y, const std::string& text, int size, st
             bFirstTime = false;
         }
         FontEngineObj& slot = *obj[0];
+        slot.follow = nullptr;
         format.font = fontChoice == 0 ? assetFontName(GARRISON_FONT, "Garrison ExtraBold Sans BOLD")
                                       : assetFontName(BACCARAT_FONT, "BaccaratUpright Regular");
         format.color = rgb;
@@ -157,6 +159,26 @@ void FontEngine::KeepInside(int index, double left, double top, double right, do
     if (r.y + dy < top) dy = top - r.y;
     f->setX(f->x() + dx);
     f->setY(f->y() + dy);
+}
+
+void FontEngine::Follow(int index, FontEngineObj::Rule rule) {
+    if (exists(index)) obj[std::size_t(index)]->follow = std::move(rule);
+}
+
+void FontEngine::FollowWindow(const Geometry& geometry) {
+    for (int i = 0; i < MAX_FONTS; ++i) {
+        if (!exists(i)) continue;
+        FontEngineObj& slot = *obj[std::size_t(i)];
+        if (!slot.follow) continue;
+        const FontEngineSpot spot = slot.follow(geometry);
+        if (spot.size != slot.size) {
+            slot.size = spot.size;
+            SetFontSize(spot.size, i);
+        }
+        // Centred by its width at the new size.
+        place(slot, spot.x, spot.y);
+        if (const auto& r = spot.inside) KeepInside(i, r->x, r->y, r->x + r->width, r->y + r->height);
+    }
 }
 
 void FontEngine::Destroy(int index) {

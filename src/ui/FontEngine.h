@@ -19,14 +19,27 @@
 // Who calls it: the play controller (its status lines and the name labels), the table layer,
 // the table-screen controller and many dialogs; each engine is a child of its owner.
 #include "kit/BitmapFilter.h"
+#include "kit/Geom.h"
 #include "kit/Sprite.h"
 #include "kit/TextField.h"
 #include "kit/TextFormat.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+struct Geometry;
+
+// Where a label stands (the point it is placed at, before any centring) and its size of letter;
+// with `inside`, it is then moved by the least that keeps it whole in that box (KeepInside).
+struct FontEngineSpot {
+    double x = 0, y = 0;
+    int size = 0;
+    std::optional<kit::Rectangle> inside = std::nullopt;
+};
 
 // One slot of a FontEngine.
 struct FontEngineObj {
@@ -42,9 +55,12 @@ struct FontEngineObj {
     // The point the label was last placed at (Create, SetPosition), before any centring: an
     // owner that lays its labels out again finds them by it.
     double anchorX = 0, anchorY = 0;
-    // A label its owner sizes by the widgets' scale: its size at a scale of 1, so a layout at
-    // another scale sizes it as a label made there (0: its size stays).
-    double sizePerScale = 0;
+    // Where the label stands in a window laid out as `geometry` is, for a label whose place and
+    // size come from the window: one that shows for a while, or until an event, over a screen
+    // that may be resized meanwhile. FollowWindow puts it there, as a label made in that window.
+    // Empty: the label stays where its owner put it. A new text in the slot drops it.
+    using Rule = std::function<FontEngineSpot(const Geometry& geometry)>;
+    Rule follow;
 };
 
 class FontEngine : public kit::Sprite {
@@ -73,6 +89,11 @@ public:
     // (left, top) to (right, bottom), in this engine's coordinates; a label larger than the
     // rectangle keeps its left or top edge on it. The anchor stays the point it was placed at.
     void KeepInside(int index, double left, double top, double right, double bottom);
+    // The label of the slot takes `rule` (see FontEngineObj::follow); it is not moved now.
+    void Follow(int index, FontEngineObj::Rule rule);
+    // Every label that has a rule is sized and placed by it for `geometry`: a window laid out
+    // anew leaves each where a label made in it stands. Its text, colour and fade stay.
+    void FollowWindow(const Geometry& geometry);
     void Destroy(int index = 0);
     void DestroyAll();
     void Process();

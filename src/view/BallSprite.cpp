@@ -219,9 +219,16 @@ void BallSprite::CueBallRelease() {
     if (!cueplace::Problem(*ball.MyApp, placedX, placedY, view_.IsBreak()).empty()) {
         TableText t;
         t.text = kPlacementRefused;
-        t.x = 380;
-        t.y = 235;
-        t.size = truncToInt(ctx.geometry.gameScale * 18);
+        // Over the cloth's middle at the table view's scale, as at 950x700: unscaled it would
+        // stand over the rack's side in a larger window. It shows for seconds: a window resized
+        // meanwhile places and sizes it as a window opened there.
+        t.follow = [](const Geometry& g) {
+            return FontEngineSpot{380 * g._scaleFactor, 235 * g._scaleFactor, truncToInt(g.gameScale * 18)};
+        };
+        const FontEngineSpot at = t.follow(ctx.geometry);
+        t.x = at.x;
+        t.y = at.y;
+        t.size = at.size;
         t.colour = 0xAACCAA;
         t.fade = true;
         t.fadeDelay = 1000;

@@ -10,6 +10,7 @@
 // aiming's mouse control and cue, the table texts, the shop and the table registry's shot
 // state. They do nothing here; a view that has those overrides them.
 #include "sim/SimView.h"
+#include "ui/FontEngine.h"
 
 #include <array>
 #include <cstdint>
@@ -41,6 +42,9 @@ struct TableText {
     bool fade = false;
     int fadeDelay = 0;
     bool centred = false;
+    // Where it stands in a window laid out anew while it shows (FontEngineObj::follow); empty:
+    // where it was put.
+    FontEngineObj::Rule follow;
 };
 
 class BallView : public SimView {

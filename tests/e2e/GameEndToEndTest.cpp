@@ -505,8 +505,11 @@ TEST_F(GameEndToEnd, AnAimedShotIsSeenByTheOpponentCancelledThenStruck) {
 // Every shot's aim reaches the opponent, not the break's alone: seat 1 breaks; seat 0 sets its
 // shot and waits before playing it, and so does seat 1 on the third shot. Each opponent's client
 // shows the cue turning to the aim it was sent (the cue lies opposite the shot's direction) and
-// hiding when the aimed shot is given up for the strike.
+// hiding when the aimed shot is given up for the strike. Seat 0, with the ball in hand that
+// third shot gives, then drops the cue ball on the 8, which its client refuses with a line, and
+// resizes the window while the line shows.
 TEST_F(GameEndToEnd, TheOpponentSeesTheAimOfTheSecondAndOfALaterShot) {
+    const fs::path picture = work / "seat0-refused-1280x720.png";
     // Each shot ends on its striker's own report, however slowly a busy machine runs his client:
     // the next shooter's aim then reaches a client that has judged the shot before it.
     stop(server);
@@ -523,6 +526,8 @@ TEST_F(GameEndToEnd, TheOpponentSeesTheAimOfTheSecondAndOfALaterShot) {
                                 "1 wait 120\n"
                                 "1 strike 100 10 0 0 0\n"
                                 "1 hear \"Guest2 has fouled! - Ball In Hand\"\n"  // the third shot judged
+                                "1 placeon 8\n1 window 1280 720\n1 layout refused\n1 read TableInfoTextSub\n"
+                                "1 snap \"" + picture.string() + "\"\n1 wait 2\n1 window 950 700\n"
                                 "1 hold\n",  // at the table until the test has seen the third shot
                                 {}, true));
     AwaitServer("sat at table 5 seat 0");
@@ -537,9 +542,15 @@ TEST_F(GameEndToEnd, TheOpponentSeesTheAimOfTheSecondAndOfALaterShot) {
                                 {}, true));
     // Both clients report the third shot's rest only after its strike, which came after its aim.
     AwaitServer("rest state 3 at table 5 relayed");
+    AwaitDrive(0, "line 14 (frame 1) ran at frame");  // the window back at 950x700
     for (auto& d : drives) stop(d);
     ReadLogs();
     EXPECT_EQ(Strikers(), (std::vector<int>{1, 0, 1})) << serverLog;
+    // The refusal's line still showed in the window resized under it.
+    EXPECT_TRUE(logmatch::found(seat0Log, "line 8: the place was refused at frame")) << tail(work / "seat0.log");
+    EXPECT_TRUE(logmatch::found(seat0Log, "read TableInfoTextSub: Cue-Ball cannot be placed there\\."))
+        << tail(work / "seat0.log");
+    EXPECT_TRUE(fs::exists(picture));
     struct Case {
         const char* shot;
         const std::string* opponentLog;
