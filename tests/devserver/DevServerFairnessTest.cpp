@@ -349,84 +349,85 @@ TEST(DevServerHttpSlots, ARequestWaitsForItsPictureUntilItsDeadline) {
 // from one address and from an address each, and with the pictures made faster than they go
 // out (not charged by their time, and a small write budget): the answers going out never take
 // every slot. An honest asker's requests for the gateway page and the news are all served,
-// and the pictures still come.
-TEST(DevServerHttpSlots, ThePageAndTheNewsAreServedWhileSixtyFourClientsAskForNewPictures) {
-    const struct {
-        const char* what;
-        bool addressEach;
-        bool madeFast;
-    } cases[] = {
-        {"one address", false, false},
-        {"an address each", true, false},
-        {"pictures made faster than they go out", false, true},
+// and the pictures still come. Each case a test of its own, so the program's shards share
+// them out.
+struct PictureFlood {
+    const char* what;
+    const char* name;
+    bool addressEach;
+    bool madeFast;
+};
+class DevServerHttpSlotsFlood : public ::testing::TestWithParam<PictureFlood> {};
+
+TEST_P(DevServerHttpSlotsFlood, ThePageAndTheNewsAreServedWhileSixtyFourClientsAskForNewPictures) {
+    const PictureFlood& c = GetParam();
+    const bool addressEach = c.addressEach;
+    SCOPED_TRACE(c.what);
+    if (addressEach && !secondLoopbackAddress()) GTEST_SKIP() << "no second loopback address here";
+    // A newcomer is read in the turn after it was accepted, so its grace never ends first,
+    // however slow the machine.
+    PosixServer::Limits limits;
+    limits.httpSilentGraceMs = 600000;
+    if (c.madeFast) {
+        limits.pictureTimeShare = 0;
+        limits.httpWritePerTurn = limits.httpWriteAllPerTurn = 16u << 10;
+    }
+    Logged log;
+    PosixServer server(serverOptions(), log.fn(), limits);
+    ASSERT_TRUE(Listens(server));
+    constexpr int kAskers = 64;
+    struct Asker {
+        std::string from;
+        std::unique_ptr<HttpPeer> peer;
+        int asked = 0;
     };
-    for (const auto& c : cases) {
-        const bool addressEach = c.addressEach;
-        SCOPED_TRACE(c.what);
-        if (addressEach && !secondLoopbackAddress()) {
-            std::cout << "no second loopback address here: the askers share one\n";
-            continue;
-        }
-        // A newcomer is read in the turn after it was accepted, so its grace never ends first,
-        // however slow the machine.
-        PosixServer::Limits limits;
-        limits.httpSilentGraceMs = 600000;
-        if (c.madeFast) {
-            limits.pictureTimeShare = 0;
-            limits.httpWritePerTurn = limits.httpWriteAllPerTurn = 16u << 10;
-        }
-        Logged log;
-        PosixServer server(serverOptions(), log.fn(), limits);
-        ASSERT_TRUE(Listens(server));
-        constexpr int kAskers = 64;
-        struct Asker {
-            std::string from;
-            std::unique_ptr<HttpPeer> peer;
-            int asked = 0;
-        };
-        std::vector<Asker> askers(kAskers);
-        int pictures = 0;
-        auto ask = [&](std::size_t i) {
-            Asker& a = askers[i];
-            a.peer = std::make_unique<HttpPeer>(server.httpPort(), a.from.empty() ? nullptr : a.from.c_str());
-            a.peer->Send("GET /pictures/flood-" + std::to_string(&c - cases) + "-" + std::to_string(i) + "-" +
-                         std::to_string(a.asked++) +
-                         ".png?w=128&h=128 HTTP/1.0\r\n\r\n");
-        };
+    std::vector<Asker> askers(kAskers);
+    int pictures = 0;
+    auto ask = [&](std::size_t i) {
+        Asker& a = askers[i];
+        a.peer = std::make_unique<HttpPeer>(server.httpPort(), a.from.empty() ? nullptr : a.from.c_str());
+        a.peer->Send("GET /pictures/flood-" + std::string(c.name) + "-" + std::to_string(i) + "-" +
+                     std::to_string(a.asked++) +
+                     ".png?w=128&h=128 HTTP/1.0\r\n\r\n");
+    };
+    for (std::size_t i = 0; i < askers.size(); ++i) {
+        if (addressEach) askers[i].from = "127.0.1." + std::to_string(i + 1);
+        ask(i);
+    }
+    auto askAgain = [&] {
         for (std::size_t i = 0; i < askers.size(); ++i) {
-            if (addressEach) askers[i].from = "127.0.1." + std::to_string(i + 1);
+            if (!askers[i].peer->Closed()) continue;
+            if (askers[i].peer->received().rfind("HTTP/1.0 200", 0) == 0) ++pictures;
             ask(i);
         }
-        auto askAgain = [&] {
-            for (std::size_t i = 0; i < askers.size(); ++i) {
-                if (!askers[i].peer->Closed()) continue;
-                if (askers[i].peer->received().rfind("HTTP/1.0 200", 0) == 0) ++pictures;
-                ask(i);
-            }
-        };
-        constexpr int kTries = 40;
-        int pages = 0, news = 0;
-        for (int attempt = 0; attempt < 2 * kTries; ++attempt) {
-            for (int t = 0; t < 5; ++t) {
-                server.RunOnce(10);
-                askAgain();
-            }
-            const bool page = attempt % 2 == 0;
-            HttpPeer honest(server.httpPort());
-            honest.Send(page ? kGatewayRequest : std::string("GET /news.json HTTP/1.0\r\n\r\n"));
-            ASSERT_TRUE(TurnUntil(server, [&] {
-                askAgain();
-                return honest.Closed();
-            }));
-            if (honest.received().rfind("HTTP/1.0 200", 0) == 0) ++(page ? pages : news);
+    };
+    constexpr int kTries = 40;
+    int pages = 0, news = 0;
+    for (int attempt = 0; attempt < 2 * kTries; ++attempt) {
+        for (int t = 0; t < 5; ++t) {
+            server.RunOnce(10);
+            askAgain();
         }
-        std::cout << c.what << ": the gateway page served " << pages << " of "
-                  << kTries << " times, the news " << news << " of " << kTries << "; " << pictures << " pictures whole\n";
-        EXPECT_EQ(pages, kTries);
-        EXPECT_EQ(news, kTries);
-        EXPECT_GT(pictures, 0);
+        const bool page = attempt % 2 == 0;
+        HttpPeer honest(server.httpPort());
+        honest.Send(page ? kGatewayRequest : std::string("GET /news.json HTTP/1.0\r\n\r\n"));
+        ASSERT_TRUE(TurnUntil(server, [&] {
+            askAgain();
+            return honest.Closed();
+        }));
+        if (honest.received().rfind("HTTP/1.0 200", 0) == 0) ++(page ? pages : news);
     }
+    std::cout << c.what << ": the gateway page served " << pages << " of "
+              << kTries << " times, the news " << news << " of " << kTries << "; " << pictures << " pictures whole\n";
+    EXPECT_EQ(pages, kTries);
+    EXPECT_EQ(news, kTries);
+    EXPECT_GT(pictures, 0);
 }
+INSTANTIATE_TEST_SUITE_P(, DevServerHttpSlotsFlood,
+                         ::testing::Values(PictureFlood{"one address", "OneAddress", false, false},
+                                           PictureFlood{"an address each", "AnAddressEach", true, false},
+                                           PictureFlood{"pictures made faster than they go out", "MadeFast", false, true}),
+                         [](const ::testing::TestParamInfo<PictureFlood>& p) { return std::string(p.param.name); });
 
 // Silent connections keep their slots in their grace from a newcomer as silent: it meanwhile
 // waits in the server's line, asleep, and when the grace ends takes the oldest one's slot.
@@ -751,7 +752,11 @@ TEST(DevServerTurns, FortyStrikeFloodsShareTheTurnsWorkAndAChatLineGoesFirst) {
 // table goes out in the first turn all the same.
 TEST(DevServerTurns, ALongLineFloodMakesNoMoreOutputATurnThanTheTurnsWork) {
     constexpr int kUsers = 40;
-    Room room(kUsers);
+    // What the flooders owe the room would hold them after their burst, and the turns would
+    // wait on the clock for it: off, every turn has the floods' lines to make.
+    PosixServer::Limits unbounded;
+    unbounded.othersPerSecond = 0;
+    Room room(kUsers, unbounded);
     PosixServer& server = *room.server;
     LoopbackClient &writer = room[kUsers - 2], &reader = room[kUsers - 1];
     for (std::size_t i : {kUsers - 2u, kUsers - 1u}) {
