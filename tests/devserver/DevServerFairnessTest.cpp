@@ -349,84 +349,85 @@ TEST(DevServerHttpSlots, ARequestWaitsForItsPictureUntilItsDeadline) {
 // from one address and from an address each, and with the pictures made faster than they go
 // out (not charged by their time, and a small write budget): the answers going out never take
 // every slot. An honest asker's requests for the gateway page and the news are all served,
-// and the pictures still come.
-TEST(DevServerHttpSlots, ThePageAndTheNewsAreServedWhileSixtyFourClientsAskForNewPictures) {
-    const struct {
-        const char* what;
-        bool addressEach;
-        bool madeFast;
-    } cases[] = {
-        {"one address", false, false},
-        {"an address each", true, false},
-        {"pictures made faster than they go out", false, true},
+// and the pictures still come. Each case a test of its own, so the program's shards share
+// them out.
+struct PictureFlood {
+    const char* what;
+    const char* name;
+    bool addressEach;
+    bool madeFast;
+};
+class DevServerHttpSlotsFlood : public ::testing::TestWithParam<PictureFlood> {};
+
+TEST_P(DevServerHttpSlotsFlood, ThePageAndTheNewsAreServedWhileSixtyFourClientsAskForNewPictures) {
+    const PictureFlood& c = GetParam();
+    const bool addressEach = c.addressEach;
+    SCOPED_TRACE(c.what);
+    if (addressEach && !secondLoopbackAddress()) GTEST_SKIP() << "no second loopback address here";
+    // A newcomer is read in the turn after it was accepted, so its grace never ends first,
+    // however slow the machine.
+    PosixServer::Limits limits;
+    limits.httpSilentGraceMs = 600000;
+    if (c.madeFast) {
+        limits.pictureTimeShare = 0;
+        limits.httpWritePerTurn = limits.httpWriteAllPerTurn = 16u << 10;
+    }
+    Logged log;
+    PosixServer server(serverOptions(), log.fn(), limits);
+    ASSERT_TRUE(Listens(server));
+    constexpr int kAskers = 64;
+    struct Asker {
+        std::string from;
+        std::unique_ptr<HttpPeer> peer;
+        int asked = 0;
     };
-    for (const auto& c : cases) {
-        const bool addressEach = c.addressEach;
-        SCOPED_TRACE(c.what);
-        if (addressEach && !secondLoopbackAddress()) {
-            std::cout << "no second loopback address here: the askers share one\n";
-            continue;
-        }
-        // A newcomer is read in the turn after it was accepted, so its grace never ends first,
-        // however slow the machine.
-        PosixServer::Limits limits;
-        limits.httpSilentGraceMs = 600000;
-        if (c.madeFast) {
-            limits.pictureTimeShare = 0;
-            limits.httpWritePerTurn = limits.httpWriteAllPerTurn = 16u << 10;
-        }
-        Logged log;
-        PosixServer server(serverOptions(), log.fn(), limits);
-        ASSERT_TRUE(Listens(server));
-        constexpr int kAskers = 64;
-        struct Asker {
-            std::string from;
-            std::unique_ptr<HttpPeer> peer;
-            int asked = 0;
-        };
-        std::vector<Asker> askers(kAskers);
-        int pictures = 0;
-        auto ask = [&](std::size_t i) {
-            Asker& a = askers[i];
-            a.peer = std::make_unique<HttpPeer>(server.httpPort(), a.from.empty() ? nullptr : a.from.c_str());
-            a.peer->Send("GET /pictures/flood-" + std::to_string(&c - cases) + "-" + std::to_string(i) + "-" +
-                         std::to_string(a.asked++) +
-                         ".png?w=128&h=128 HTTP/1.0\r\n\r\n");
-        };
+    std::vector<Asker> askers(kAskers);
+    int pictures = 0;
+    auto ask = [&](std::size_t i) {
+        Asker& a = askers[i];
+        a.peer = std::make_unique<HttpPeer>(server.httpPort(), a.from.empty() ? nullptr : a.from.c_str());
+        a.peer->Send("GET /pictures/flood-" + std::string(c.name) + "-" + std::to_string(i) + "-" +
+                     std::to_string(a.asked++) +
+                     ".png?w=128&h=128 HTTP/1.0\r\n\r\n");
+    };
+    for (std::size_t i = 0; i < askers.size(); ++i) {
+        if (addressEach) askers[i].from = "127.0.1." + std::to_string(i + 1);
+        ask(i);
+    }
+    auto askAgain = [&] {
         for (std::size_t i = 0; i < askers.size(); ++i) {
-            if (addressEach) askers[i].from = "127.0.1." + std::to_string(i + 1);
+            if (!askers[i].peer->Closed()) continue;
+            if (askers[i].peer->received().rfind("HTTP/1.0 200", 0) == 0) ++pictures;
             ask(i);
         }
-        auto askAgain = [&] {
-            for (std::size_t i = 0; i < askers.size(); ++i) {
-                if (!askers[i].peer->Closed()) continue;
-                if (askers[i].peer->received().rfind("HTTP/1.0 200", 0) == 0) ++pictures;
-                ask(i);
-            }
-        };
-        constexpr int kTries = 40;
-        int pages = 0, news = 0;
-        for (int attempt = 0; attempt < 2 * kTries; ++attempt) {
-            for (int t = 0; t < 5; ++t) {
-                server.RunOnce(10);
-                askAgain();
-            }
-            const bool page = attempt % 2 == 0;
-            HttpPeer honest(server.httpPort());
-            honest.Send(page ? kGatewayRequest : std::string("GET /news.json HTTP/1.0\r\n\r\n"));
-            ASSERT_TRUE(TurnUntil(server, [&] {
-                askAgain();
-                return honest.Closed();
-            }));
-            if (honest.received().rfind("HTTP/1.0 200", 0) == 0) ++(page ? pages : news);
+    };
+    constexpr int kTries = 40;
+    int pages = 0, news = 0;
+    for (int attempt = 0; attempt < 2 * kTries; ++attempt) {
+        for (int t = 0; t < 5; ++t) {
+            server.RunOnce(10);
+            askAgain();
         }
-        std::cout << c.what << ": the gateway page served " << pages << " of "
-                  << kTries << " times, the news " << news << " of " << kTries << "; " << pictures << " pictures whole\n";
-        EXPECT_EQ(pages, kTries);
-        EXPECT_EQ(news, kTries);
-        EXPECT_GT(pictures, 0);
+        const bool page = attempt % 2 == 0;
+        HttpPeer honest(server.httpPort());
+        honest.Send(page ? kGatewayRequest : std::string("GET /news.json HTTP/1.0\r\n\r\n"));
+        ASSERT_TRUE(TurnUntil(server, [&] {
+            askAgain();
+            return honest.Closed();
+        }));
+        if (honest.received().rfind("HTTP/1.0 200", 0) == 0) ++(page ? pages : news);
     }
+    std::cout << c.what << ": the gateway page served " << pages << " of "
+              << kTries << " times, the news " << news << " of " << kTries << "; " << pictures << " pictures whole\n";
+    EXPECT_EQ(pages, kTries);
+    EXPECT_EQ(news, kTries);
+    EXPECT_GT(pictures, 0);
 }
+INSTANTIATE_TEST_SUITE_P(, DevServerHttpSlotsFlood,
+                         ::testing::Values(PictureFlood{"one address", "OneAddress", false, false},
+                                           PictureFlood{"an address each", "AnAddressEach", true, false},
+                                           PictureFlood{"pictures made faster than they go out", "MadeFast", false, true}),
+                         [](const ::testing::TestParamInfo<PictureFlood>& p) { return std::string(p.param.name); });
 
 // Silent connections keep their slots in their grace from a newcomer as silent: it meanwhile
 // waits in the server's line, asleep, and when the grace ends takes the oldest one's slot.
@@ -751,7 +752,11 @@ TEST(DevServerTurns, FortyStrikeFloodsShareTheTurnsWorkAndAChatLineGoesFirst) {
 // table goes out in the first turn all the same.
 TEST(DevServerTurns, ALongLineFloodMakesNoMoreOutputATurnThanTheTurnsWork) {
     constexpr int kUsers = 40;
-    Room room(kUsers);
+    // What the flooders owe the room would hold them after their burst, and the turns would
+    // wait on the clock for it: off, every turn has the floods' lines to make.
+    PosixServer::Limits unbounded;
+    unbounded.othersPerSecond = 0;
+    Room room(kUsers, unbounded);
     PosixServer& server = *room.server;
     LoopbackClient &writer = room[kUsers - 2], &reader = room[kUsers - 1];
     for (std::size_t i : {kUsers - 2u, kUsers - 1u}) {
@@ -951,44 +956,41 @@ TEST(DevServerRoomTraffic, AHigherRoomTrafficNeverHoldsAWriterSooner) {
     }
 }
 
-// 180 guests each owe the room for their floods of joins and exits, so the room's rate left to
-// each who owes is small; the administrator kicks twenty watchers out and broadcasts a notice.
-// His messages are handled as they come, ahead of the debts: his broadcast reaches a reader
-// within a few of the server's turns of his sending, and every kick is done before the
-// broadcast, as he sent them. (Charged as a guest is, his kicks' departures
-// and his notice to 200 users were seconds of that rate, and he waited while the floods went
-// on.)
+// 180 guests owe the room for what their logins made everyone take, at a room's rate so low
+// that each owes for many minutes, longer than this test lives however slowly the machine runs
+// it; their floods of joins and exits wait unread. The administrator kicks twenty guests out
+// and broadcasts a notice: his messages are handled as they come, ahead of the debts, the kicks
+// in the order he sent them and before the broadcast, which reaches a reader within a few of
+// the server's turns. (Charged as a guest is, his login alone would have him owe the room for
+// longer than the test, and nothing of his would be handled.)
 TEST(DevServerRoomTraffic, TheAdministratorsKicksAndBroadcastWaitOnNobodysDebts) {
     constexpr int kDebtors = 180, kKicks = 20;
     DevServer::Options options = serverOptions();
     options.maxUsers = 250;
     options.adminIds = {900};
     options.adminPassword = "letmein-42";
-    // A rate low enough that what a debtor owes for one message outlasts a turn however slowly
-    // the machine runs this test (some 1.8 s each): at the default rate a turn slowed by other
-    // work pays every debt off, the floods wait on nothing, and the commands take their fair
-    // turns among 180 floods instead, which is not what this test asks.
+    // A byte a second for the whole room, shared among all who owe: the n-th login owes n
+    // times its notice's 40 bytes or so in seconds. The reader logs in first (to nobody, so he
+    // owes nothing), then those to be kicked, then the debtors, the first of whom owes some
+    // twenty minutes.
     PosixServer::Limits limits;
-    limits.othersPerSecond = 1u << 10;
-    Room room(kDebtors + kKicks + 1, limits, options);
+    limits.othersPerSecond = 1;
+    limits.roomShares = 1;
+    Room room(1 + kKicks + kDebtors, limits, options);
     PosixServer& server = *room.server;
-    LoopbackClient& reader = room[kDebtors + kKicks];
-    // The ones to be kicked watch the tables the floods leave alone.
-    for (int k = 0; k < kKicks; ++k) {
-        LoopbackClient& c = room[static_cast<std::size_t>(kDebtors + k)];
-        c.Send(c.Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{std::to_string(1001 + kDebtors + k), 40 + k % 10, -1}));
-    }
-    ASSERT_TRUE(TurnUntil(server, [&] { return room.log.count(": joined table ") == kKicks; }));
+    LoopbackClient& reader = room[0];
+    auto debtor = [&](int f) -> LoopbackClient& { return room[static_cast<std::size_t>(1 + kKicks + f)]; };
+    auto uidOf = [](std::size_t user) { return std::to_string(1001 + user); };
     LoopbackClient admin(server.gamePort(), kAddend, kCode);
     admin.SendLogin("Root", "900", "letmein-42");
-    ASSERT_TRUE(TurnUntil(server, [&] { return server.server().userCount() == kDebtors + kKicks + 2; }));
+    ASSERT_TRUE(TurnUntil(server, [&] { return server.server().userCount() == 1 + kKicks + kDebtors + 1; }));
     ASSERT_TRUE(TurnUntil(server, [&] { return room.log.count("as an administrator") == 1; })) << "logged in as one";
 
     std::vector<std::vector<std::uint8_t>> floods(kDebtors);
     std::vector<std::size_t> sent(kDebtors, 0);
     for (int f = 0; f < kDebtors; ++f) {
-        LoopbackClient& c = room[static_cast<std::size_t>(f)];
-        const std::string uid = std::to_string(1001 + f);
+        LoopbackClient& c = debtor(f);
+        const std::string uid = uidOf(static_cast<std::size_t>(1 + kKicks + f));
         for (int i = 0; i < 200; ++i)
             for (const MyByteArray& m : {c.Msg(proto::mSG_TABLE_JOIN_SEND, proto::TableSeat{uid, f % 40, -1}),
                                          c.Msg(proto::mSG_TABLE_EXIT_SEND, proto::UserNumber{uid, f % 40})}) {
@@ -996,22 +998,19 @@ TEST(DevServerRoomTraffic, TheAdministratorsKicksAndBroadcastWaitOnNobodysDebts)
                 floods[static_cast<std::size_t>(f)].insert(floods[static_cast<std::size_t>(f)].end(), frame.begin(), frame.end());
             }
     }
-    auto isFlood = [](MyByteArray m) {
-        m.setPosition(0);
-        const std::int32_t id = proto::Header::Read(m).id;
-        return id == proto::mSG_TABLE_JOIN_RECEIVE || id == proto::mSG_TABLE_EXIT_RECEIVE;
-    };
     // The floods are written as the sockets take them; everyone reads what comes, the reader
     // into its inbox.
     auto turn = [&] {
-        for (std::size_t f = 0; f < floods.size(); ++f)
-            while (sent[f] < floods[f].size()) {
-                const ssize_t n = send(room[f].fd(), floods[f].data() + sent[f], floods[f].size() - sent[f], MSG_DONTWAIT | MSG_NOSIGNAL);
+        for (int f = 0; f < kDebtors; ++f) {
+            const std::size_t i = static_cast<std::size_t>(f);
+            while (sent[i] < floods[i].size()) {
+                const ssize_t n = send(debtor(f).fd(), floods[i].data() + sent[i], floods[i].size() - sent[i], MSG_DONTWAIT | MSG_NOSIGNAL);
                 if (n <= 0) break;
-                sent[f] += static_cast<std::size_t>(n);
+                sent[i] += static_cast<std::size_t>(n);
             }
+        }
         server.RunOnce(1);
-        for (std::size_t c = 0; c < kDebtors + kKicks; ++c) {
+        for (std::size_t c = 1; c < room.clients.size(); ++c) {
             ReadWhatCame(room[c]);
             room[c].Clear();
         }
@@ -1019,47 +1018,41 @@ TEST(DevServerRoomTraffic, TheAdministratorsKicksAndBroadcastWaitOnNobodysDebts)
         admin.Clear();
         ReadWhatCame(reader);
     };
-    // Every one of them past its burst: it owes, and its floods wait unread.
-    auto joins = [&] { return room.log.count(": joined table "); };
-    for (int t = 0; t < 20000 && joins() < kKicks + kDebtors * 2u; ++t) turn();
-    ASSERT_GE(joins(), kKicks + kDebtors * 2u);
+    for (int t = 0; t < 20; ++t) turn();
+    EXPECT_EQ(room.log.count(": joined table "), 0u) << "the debtors' floods wait, unread";
     reader.Clear();
 
     std::vector<std::uint8_t> commands;
     for (int k = 0; k < kKicks; ++k) {
-        const auto f = admin.Frame(admin.Msg(proto::mSG_KICK, proto::OneText{std::to_string(1001 + kDebtors + k)}));
+        const auto f = admin.Frame(admin.Msg(proto::mSG_KICK, proto::OneText{uidOf(static_cast<std::size_t>(1 + k))}));
         commands.insert(commands.end(), f.begin(), f.end());
     }
     const std::string notice = "behave: " + std::string(300, '!');
     const auto b = admin.Frame(admin.Msg(proto::mSG_BROADCAST, proto::OneText{notice}));
     commands.insert(commands.end(), b.begin(), b.end());
-    const auto start = Clock::now();
     ASSERT_TRUE(admin.SendRaw(commands));
-    auto broadcastAt = [&]() -> std::optional<std::size_t> {
-        for (std::size_t i = 0; i < reader.inbox().size(); ++i) {
-            MyByteArray m = reader.inbox()[i];
+    auto broadcastCame = [&] {
+        return std::any_of(reader.inbox().begin(), reader.inbox().end(), [&](MyByteArray m) {
             m.setPosition(0);
-            if (proto::Header::Read(m).id == proto::mSG_MSGROOM_RECEIVE && IsText(m, notice)) return i;
-        }
-        return std::nullopt;
+            return proto::Header::Read(m).id == proto::mSG_MSGROOM_RECEIVE && IsText(m, notice);
+        });
     };
+    // Held by a debt, the broadcast would not come in these turns, nor in any number the test
+    // could run.
     int turns = 0;
-    for (; turns < 20000 && !broadcastAt(); ++turns) turn();
-    const auto at = broadcastAt();
-    ASSERT_TRUE(at) << "the broadcast came";
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    const std::vector<MyByteArray> before(reader.inbox().begin(), reader.inbox().begin() + static_cast<std::ptrdiff_t>(*at));
-    const auto ahead = std::count_if(before.begin(), before.end(), isFlood);
-    std::cout << "the administrator's " << kKicks << " kicks and broadcast under " << kDebtors << " debtors: " << turns
-              << " turns, " << ms << " ms, " << ahead << " flood messages ahead of the broadcast\n";
-    // Counted in the server's turns, not in floods passed: the floods pass at the room's rate
-    // by the clock, so a machine slowed by other work lets more of them through in the same
-    // few turns. Held by the debts, the commands would wait seconds of that rate: hundreds of
-    // turns.
+    for (; turns < 200 && !broadcastCame(); ++turns) turn();
+    ASSERT_TRUE(broadcastCame()) << "the broadcast came";
     EXPECT_LE(turns, 4) << "turns from the administrator's sending to his broadcast reaching the reader";
-    EXPECT_EQ(room.log.count("admin command " + std::to_string(proto::mSG_KICK) + " done"), static_cast<std::size_t>(kKicks))
-        << "every kick handled before the broadcast";
-    EXPECT_EQ(server.server().userCount(), kDebtors + 2);
+    // The server's record: every kick done, in order, then the broadcast; the floods still wait.
+    std::vector<std::string> done;
+    for (const std::string& line : room.log.lines)
+        if (line.find("admin command ") != std::string::npos && line.ends_with(" done")) done.push_back(line);
+    ASSERT_EQ(done.size(), static_cast<std::size_t>(kKicks + 1));
+    for (int k = 0; k < kKicks; ++k)
+        EXPECT_NE(done[static_cast<std::size_t>(k)].find("admin command " + std::to_string(proto::mSG_KICK) + " done"), std::string::npos) << k;
+    EXPECT_NE(done.back().find("admin command " + std::to_string(proto::mSG_BROADCAST) + " done"), std::string::npos);
+    EXPECT_EQ(server.server().userCount(), 1 + kDebtors + 1);
+    EXPECT_EQ(room.log.count(": joined table "), 0u) << "the debtors' floods still wait";
 }
 
 // -- asleep -------------------------------------------------------------------------------------------

@@ -573,43 +573,76 @@ TEST(DevServerTurns, NewPicturesWaitTheirShareOfTimeWhileThePagePassesThem) {
 }
 
 // A whole request waits on the server for its picture however long that is: neither the
-// head's deadline nor the idle time-out (a millisecond each here) runs for it, so the server
-// sleeps until the last picture is paid for instead of turning at once, again and again, and
-// the request is answered in its time.
+// head's deadline nor the idle time-out (a millisecond each here) runs for it. While the last
+// picture is unpaid for (for far longer than the test here), turns that come well past both
+// deadlines neither close the request nor answer it, and the server sleeps instead of turning
+// at once, again and again; with a share that pays for it soon, the request is answered whole.
+// The pictures' names are new on every run, since the server keeps the last few made for all
+// (a picture made already would cost nothing and wait for nothing).
 TEST(DevServerTurns, ARequestWaitingForItsPictureLeavesTheServerAsleep) {
-    DevServer::Options options;
-    options.frameAddend = kAddend;
-    options.messageCode = kCode;
-    PosixServer::Limits limits;
-    limits.pictureTimeShare = 0.05;
-    limits.httpHeadTimeoutMs = 1;
-    limits.httpTimeoutMs = 1;
-    PosixServer server(options, {}, limits);
-    ASSERT_TRUE(Listens(server));
-    LoopbackClient first(server.httpPort(), 0, 0), second(server.httpPort(), 0, 0);
-    ASSERT_TRUE(TurnUntil(server, [&] { return server.connectionCount() == 2; }));
-    for (auto* c : {&first, &second}) {
-        const std::string r = "GET /pictures/asleep-" + std::to_string(c == &first) + ".png?w=724&h=724 HTTP/1.0\r\n\r\n";
-        ASSERT_TRUE(c->SendRaw(std::vector<std::uint8_t>(r.begin(), r.end())));
-    }
-    auto waiting = [](LoopbackClient& c) {
-        int n = 0;
-        ioctl(c.fd(), FIONREAD, &n);
-        return n;
+    static int run = 0;
+    ++run;
+    struct Case {
+        const char* what;
+        double share;
+        bool paidSoon;
     };
-    // The first picture made (milliseconds of work: both deadlines of the second have passed).
-    ASSERT_TRUE(TurnUntil(server, [&] { return waiting(first) > 0; }));
-    ASSERT_EQ(waiting(second), 0) << "the second picture waits its share";
-    server.RunOnce(0);
-    EXPECT_GT(server.WaitMs(), 0) << "asleep until the picture is paid for";
-    // Answered in its time, whole.
-    std::string got;
-    char buf[65536];
-    ASSERT_TRUE(TurnUntil(server, [&] {
-        for (ssize_t n; (n = recv(second.fd(), buf, sizeof buf, MSG_DONTWAIT)) > 0;) got.append(buf, static_cast<std::size_t>(n));
-        return got.size() > 1000000;
-    }));
-    EXPECT_EQ(got.rfind("HTTP/1.0 200", 0), 0u);
+    for (const Case& c : {Case{"unpaid for the whole test", 1e-5, false}, Case{"paid for soon", 0.05, true}}) {
+        SCOPED_TRACE(c.what);
+        DevServer::Options options;
+        options.frameAddend = kAddend;
+        options.messageCode = kCode;
+        PosixServer::Limits limits;
+        limits.pictureTimeShare = c.share;
+        limits.pictureWaitMs = 3600 * 1000;
+        limits.httpHeadTimeoutMs = 1;
+        limits.httpTimeoutMs = 1;
+        PosixServer server(options, {}, limits);
+        ASSERT_TRUE(Listens(server));
+        LoopbackClient first(server.httpPort(), 0, 0), second(server.httpPort(), 0, 0);
+        auto request = [&](LoopbackClient& to, const char* name) {
+            const std::string r = "GET /pictures/asleep-" + std::to_string(run) + "-" + (c.paidSoon ? "soon-" : "unpaid-") +
+                                  name + ".png?w=724&h=724 HTTP/1.0\r\n\r\n";
+            return to.SendRaw(std::vector<std::uint8_t>(r.begin(), r.end()));
+        };
+        // Each reads all that came, and is whole once the server closed it.
+        std::string got[2];
+        bool closed[2] = {false, false};
+        auto take = [&](int i) {
+            char buf[65536];
+            LoopbackClient& from = i == 0 ? first : second;
+            for (ssize_t n; !closed[i] && (n = recv(from.fd(), buf, sizeof buf, MSG_DONTWAIT)) != -1;) {
+                if (n == 0) closed[i] = true;
+                got[i].append(buf, static_cast<std::size_t>(n));
+            }
+            return closed[i];
+        };
+        // Both asked for before the server accepts them (silent a millisecond, a connection
+        // is closed as idle): the first picture is made and read whole, and the second waits
+        // for its share (milliseconds of work charged: the first is paid for a thousand
+        // seconds on, or a fraction of a second).
+        ASSERT_TRUE(request(first, "first"));
+        ASSERT_TRUE(request(second, "second"));
+        ASSERT_TRUE(TurnUntil(server, [&] { return take(0); }));
+        EXPECT_EQ(got[0].rfind("HTTP/1.0 200", 0), 0u) << got[0].substr(0, 200);
+        if (!c.paidSoon) {
+            for (int turn = 0; turn < 5; ++turn) {
+                // Both deadlines passed, however fast or slow the machine.
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                server.RunOnce(0);
+                EXPECT_FALSE(take(1)) << "turn " << turn << ": the request waits for its picture, not closed";
+                EXPECT_EQ(got[1], "") << "turn " << turn;
+                EXPECT_GT(server.WaitMs(), 1000) << "turn " << turn << ": asleep until the picture is paid for";
+            }
+            EXPECT_EQ(server.connectionCount(), 1u);
+        } else {
+            ASSERT_TRUE(TurnUntil(server, [&] { return take(1); }));
+            EXPECT_EQ(got[1].rfind("HTTP/1.0 200", 0), 0u) << got[1].substr(0, 200);
+            const auto picture = DevHttp::Picture("asleep-" + std::to_string(run) + "-soon-second.png", 724, 724);
+            const std::string body = got[1].substr(std::min(got[1].size(), got[1].find("\r\n\r\n") + 4));
+            EXPECT_TRUE(body.size() == picture.size() && std::memcmp(body.data(), picture.data(), body.size()) == 0);
+        }
+    }
 }
 
 // Silent HTTP connections count against their own small cap, never the players', and go:

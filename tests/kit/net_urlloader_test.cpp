@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace kit;
@@ -210,18 +211,26 @@ TEST_F(URLLoaderTest, HeadersThatWouldSplitTheRequestAreDropped) {
     EXPECT_TRUE(trace.contains("header dropped"));
 }
 
+// The first request never answers and has a short limit; the one that replaces it has the
+// default limit, so a busy machine cannot time it out. Once the first's limit has passed, a
+// poll would surface its timeout had it not been cancelled.
 TEST_F(URLLoaderTest, ANewLoadCancelsTheOneInFlight) {
-    setRequestTimeoutMs(200);
     http.route("/slow", {200, "", {}, true, false});
     http.route("/fast", {200, "fast", {}, false, false});
     auto loader = URLLoader::create();
     UrlLoadLog log;
     log.attach(*loader);
+    const long usual = requestTimeoutMs();
+    setRequestTimeoutMs(200);
+    const auto firstLimit = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     loader->load(URLRequest(http.url("/slow")));
+    setRequestTimeoutMs(usual);
     ASSERT_TRUE(pollUntil([&] { return http.seen().size() == 1; }));
     loader->load(URLRequest(http.url("/fast")));
     ASSERT_TRUE(pollUntil([&] { return log.done(); }));
-    pollFor(350);  // past the first request's limit: its timeout must not surface either
+    std::this_thread::sleep_until(firstLimit + std::chrono::milliseconds(50));
+    NetworkPhase::instance().poll();
+    pollFor(20);
     EXPECT_EQ(log.events, (std::vector<std::string>{"complete"}));
     EXPECT_EQ(loader->data(), "fast");
 

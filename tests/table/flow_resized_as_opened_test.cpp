@@ -46,6 +46,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // The program's sources are compiled in batches: a namespace of its own keeps this file's names
@@ -111,6 +112,7 @@ struct ScreenCase {
 const std::vector<std::string> kAiming = {"SHOT POWER", "%\""};
 
 std::ostream& operator<<(std::ostream& out, const ScreenCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, Size s) { return out << sizeName(s); }
 
 // A gateway page of three lobbies, as the game's web server writes it.
 std::string threeLobbies() {
@@ -124,8 +126,11 @@ std::string threeLobbies() {
     return p + "</table></body></html>\n";
 }
 
-class ResizedAsOpened : public FlowFixture, public ::testing::WithParamInterface<ScreenCase> {
+// A screen and the size its window is made: each pair a test of its own, since each plays
+// its way to the screen three times, a whole match for some, at sizes up to 2560x1440.
+class ResizedAsOpened : public FlowFixture, public ::testing::WithParamInterface<std::tuple<ScreenCase, Size>> {
 protected:
+    static const ScreenCase& screenCase() { return std::get<0>(GetParam()); }
     void TearDown() override {
         kit::setHttpInterceptor({});
         kit::HttpClient::instance().reset();
@@ -348,9 +353,15 @@ const layoutcheck::Widget* aimingLabel(const layoutcheck::Walk& w, bool bar) {
 constexpr int kSettle = 6;
 
 TEST_P(ResizedAsOpened, EveryWidgetAndTextLineLiesAsInAWindowOpenedAtThatSize) {
-    const Screen screen = GetParam().screen;
+    const Screen screen = screenCase().screen;
     std::vector<layoutcheck::Widget> linesAt950;
-    for (const Size made : kSizes) {
+    const Size made = std::get<1>(GetParam());
+    if ((screen == Screen::CoverInLobby || screen == Screen::CoverAtTable) && made.w != 950) {
+        reach(screen, kSizes[0]);
+        if (HasFatalFailure()) return;
+        linesAt950 = coverLines(shown(kSettle));
+    }
+    {
         reach(screen, made);
         if (HasFatalFailure()) return;
         const layoutcheck::Walk opened = shown(kSettle);
@@ -374,19 +385,19 @@ TEST_P(ResizedAsOpened, EveryWidgetAndTextLineLiesAsInAWindowOpenedAtThatSize) {
                 EXPECT_NEAR((at.height - 4) / k, was.height - 4, kSlack) << lines[i].path << " at " << sizeName(made);
             }
         }
-        if (GetParam().picture && isPictured(made))
-            savePicture(std::string("opened_") + GetParam().picture + "_" + sizeName(made));
+        if (screenCase().picture && isPictured(made))
+            savePicture(std::string("opened_") + screenCase().picture + "_" + sizeName(made));
         for (const Size from : kSizes) {
             if (from.w == made.w) continue;
-            SCOPED_TRACE(std::string(GetParam().name) + ", opened at " + sizeName(from) + ", made " + sizeName(made));
+            SCOPED_TRACE(std::string(screenCase().name) + ", opened at " + sizeName(from) + ", made " + sizeName(made));
             reach(screen, from);
             if (HasFatalFailure()) return;
             backend().resizeWindow(made.w, made.h);
             const layoutcheck::Walk resized = shown(kSettle);
             ASSERT_EQ(resized.stageWidth, made.w);
-            if (GetParam().picture && isPictured(from) && isPictured(made))
-                savePicture(std::string("resized_") + GetParam().picture + "_" + sizeName(from) + "_to_" + sizeName(made));
-            if (GetParam().aiming) {
+            if (screenCase().picture && isPictured(from) && isPictured(made))
+                savePicture(std::string("resized_") + screenCase().picture + "_" + sizeName(from) + "_to_" + sizeName(made));
+            if (screenCase().aiming) {
                 // The power they write is the aim's, which a resize keeps: their length follows
                 // it, their place and their size of letter follow the window.
                 for (const bool bar : {true, false}) {
@@ -403,7 +414,7 @@ TEST_P(ResizedAsOpened, EveryWidgetAndTextLineLiesAsInAWindowOpenedAtThatSize) {
                 }
             }
             for (const layoutcheck::Finding& f : layoutcheck::compare(opened, resized, kSlack, true))
-                if (std::none_of(GetParam().ownRule.begin(), GetParam().ownRule.end(),
+                if (std::none_of(screenCase().ownRule.begin(), screenCase().ownRule.end(),
                                  [&f](const std::string& part) { return f.a.find(part) != std::string::npos; }))
                     ADD_FAILURE() << layoutcheck::describe(f) << (f.detail.empty() ? "" : " (" + f.detail + ")");
         }
@@ -412,7 +423,7 @@ TEST_P(ResizedAsOpened, EveryWidgetAndTextLineLiesAsInAWindowOpenedAtThatSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ResizedAsOpened,
-    ::testing::Values(ScreenCase{Screen::Title, "the title page"}, ScreenCase{Screen::Lobby, "the lobby"},
+    ::testing::Combine(::testing::Values(ScreenCase{Screen::Title, "the title page"}, ScreenCase{Screen::Lobby, "the lobby"},
                       ScreenCase{Screen::SelectLobby, "Select Lobby", "select_lobby"}, ScreenCase{Screen::Watched, "a table watched"},
                       ScreenCase{Screen::SitQuestion, "the sit question"},
                       ScreenCase{Screen::SitNotice, "the sit notice"},
@@ -426,10 +437,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{Screen::Help, "the help at a table"}, ScreenCase{Screen::SetUp, "the set-up dialog"},
                       ScreenCase{Screen::CoverInLobby, "the lost-connection cover in the lobby", "cover_lobby"},
                       ScreenCase{Screen::CoverAtTable, "the lost-connection cover at a table", "cover_table"}),
-    [](const ::testing::TestParamInfo<ScreenCase>& i) {
+                       ::testing::ValuesIn(kSizes)),
+    [](const ::testing::TestParamInfo<std::tuple<ScreenCase, Size>>& i) {
         std::string name;
         bool up = true;
-        for (const char* c = i.param.name; *c; ++c) {
+        for (const char* c = std::get<0>(i.param).name; *c; ++c) {
             if (std::isalnum(static_cast<unsigned char>(*c))) {
                 name += up ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
                 up = false;
@@ -437,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
                 up = true;
             }
         }
-        return name;
+        return name + "_Made" + sizeName(std::get<1>(i.param));
     });
 
 } // namespace
