@@ -171,6 +171,9 @@ void CGameButtons::Place() {
         for (const kit::Rectangle& c : corners)
             if (c.bottom() > py && c.bottom() < py + column.height) rows.push_back(c.bottom() + gap);
         std::sort(rows.begin() + 1, rows.end());
+        // Then lower down the cloth, row by row: with the pages open beside a rack at the top,
+        // the top rows may all meet a ball.
+        for (double y = py + gap; y + column.height <= g._tableHeight; y += gap) rows.push_back(y);
         bool placed = false;
         for (const double y : rows) {
             const kit::Rectangle at{column.x, y, column.width, column.height};

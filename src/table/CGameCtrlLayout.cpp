@@ -22,6 +22,7 @@
 #include "table/TableProgramNeeds.h"
 #include "table/TableViewCtrl.h"
 #include "ui/FontEngine.h"
+#include "view/BallSprite.h"
 #include "view/DrawTable.h"
 
 #include <algorithm>
@@ -480,6 +481,15 @@ std::vector<kit::Rectangle> CGameCtrl::BallsIn(const kit::DisplayObject& space) 
     for (const Circle& ball : balls) {
         const kit::Point& c = ball.centre;
         boxes.push_back(kit::boxIn(*view, {c.x - ball.radius, c.y - ball.radius, 2 * ball.radius, 2 * ball.radius}, space));
+    }
+    // A ball's picture, where it has one on the stage, is larger than the ball and takes its
+    // presses: a widget over it takes them first, so what makes way keeps clear of the picture.
+    for (std::int32_t i = 0; i < console->ball_count; ++i) {
+        const Ball* b = console->ball(i);
+        if (!b || !Ball::TestFlag(b->m_flags, Ball::Flg_BALL_ACTIVE) || Ball::TestFlag(b->m_flags, Ball::Flg_BALL_POTTED)) continue;
+        const BallSprite* picture = tableView->spriteOf(*b);
+        if (!picture || !picture->spr || !picture->spr->visible() || !picture->spr->stage()) continue;
+        boxes.push_back(picture->spr->getBounds(&space));
     }
     return boxes;
 }

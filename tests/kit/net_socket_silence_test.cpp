@@ -115,9 +115,11 @@ TEST_F(SocketSilence, AnIdlePeerThatIsStillThereKeepsTheConnection) {
 }
 
 // The peer's every packet is dropped once a byte went each way: nothing sent into the silence
-// (only the probes go unanswered), a byte sent at once, or one sent just before the limit,
+// (only the probes go unanswered), a byte sent at once, or one sent half way to the limit,
 // whose own time-out would run a whole limit past it. Each ends within the limit and a second
-// of the drop.
+// of the drop. The silence counts from the last thing heard, before the filter's program ran:
+// on a loaded machine that run alone may take a few tenths of the limit, so the late byte goes
+// half way, not just before the end, or the socket has rightly ended first.
 TEST_F(SocketSilence, AVanishedPeerIsAClosedOneWithinTheLimitOfTheLastThingHeard) {
     const std::string nft = nftProgram();
     std::string skip;
@@ -157,7 +159,7 @@ TEST_F(SocketSilence, AVanishedPeerIsAClosedOneWithinTheLimitOfTheLastThingHeard
             EXPECT_EQ(events, (std::vector<std::string>{"connect", "socketData", "close"}));
         };
         for (const Case& c : {Case{"nothing sent", -1}, Case{"a byte sent at once", 0},
-                              Case{"a byte sent at 0.9 of the limit", kLimitMs * 9 / 10}}) {
+                              Case{"a byte sent half way to the limit", kLimitMs / 2}}) {
             SCOPED_TRACE(c.what);
             vanish(c);
             filter(nft, "delete table inet vanish");

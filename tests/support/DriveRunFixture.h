@@ -41,10 +41,13 @@ protected:
         std::vector<std::string> argv{BAIZE_DRIVE_PROGRAM, "--script", scriptFile.string()};
         if (guest) argv.insert(argv.begin() + 1, "--guest");
         argv.insert(argv.end(), extra.begin(), extra.end());
-        drives.push_back(childprocess::spawn(argv, work / (name + ".log"),
-                                             {"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(gamePort),
-                                              "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "BAIZE_TRACE=1"},
-                                             BAIZE_BUILD_DIR, true));
+        std::vector<std::string> env{"BAIZE_LOCAL=1", "BAIZE_LOCAL_PORT=" + std::to_string(gamePort),
+                                     "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "BAIZE_TRACE=1"};
+        // Under the layout sweep, a run may name the one drive that sweeps (tests/e2e/CMakeLists.txt);
+        // the others play their part unswept.
+        const char* only = std::getenv("BAIZE_SWEEP_ONLY");
+        if (only && *only && name != only) env.push_back("BAIZE_DRIVE_LAYOUT_SWEEP=");
+        drives.push_back(childprocess::spawn(argv, work / (name + ".log"), env, BAIZE_BUILD_DIR, true));
     }
     void AwaitServer(const std::string& text, int times = 1) {
         // What the server logs, the drives' moves cause: the wait lasts while one of them moves.

@@ -6,6 +6,7 @@
 // at 2560x1440 and the window then made each other size, and the reverse from 950x700.
 #include "support/flow_fixture.h"
 #include "support/stage_boxes.h"
+#include "support/window_sizes.h"
 
 #include "kit/HeadlessBackend.h"
 #include "kit/Stage.h"
@@ -38,11 +39,8 @@ using stageboxes::onStage;
 
 namespace {
 
-struct Size {
-    int w, h;
-};
-
-std::string sizeName(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+using windowsizes::Size;
+using windowsizes::sizeName;
 
 constexpr Size kSizes[] = {{950, 700}, {1280, 720}, {1920, 1080}, {2560, 1440}};
 

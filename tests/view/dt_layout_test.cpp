@@ -26,7 +26,18 @@
 
 namespace {
 
-class DtLayoutTest : public DrawTableFixture {};
+class DtLayoutTest : public DrawTableFixture {
+protected:
+    // Seated at a race to 3 that stands at 1-2, its racks texts written.
+    void atRaceTable() {
+        atTable(0);
+        CTable& record = *Program::tableCtrl->GetTable(kTable);
+        record.raceTo = 3;
+        record.racksP1 = 1;
+        record.racksP2 = 2;
+        dt->UpdateRacksInfo();
+    }
+};
 
 TEST_F(DtLayoutTest, ConstructionLaysTheLayerOutForTheBasePicture) {
     EXPECT_DOUBLE_EQ(dt->_tableWidth, 960);
@@ -224,12 +235,7 @@ TEST_F(DtLayoutTest, ResizePlacesTheBoardByTheDisplayStateAndSizesTheRacksTextsA
 // resized there and as the racks' update writes them there: a ball dropping into the corner
 // pocket beside the first seat's text must show (that text reached into the pocket's edge).
 TEST_F(DtLayoutTest, TheRacksTextsStandClearOfThePockets) {
-    atTable(0);
-    CTable& record = *Program::tableCtrl->GetTable(kTable);
-    record.raceTo = 3;
-    record.racksP1 = 1;
-    record.racksP2 = 2;
-    dt->UpdateRacksInfo();
+    atRaceTable();
     ASSERT_TRUE(dt->racksP1Text->visible());
     ASSERT_TRUE(console->m_PocketCtrl);
     const auto expectClear = [this](const char* when) {
@@ -265,12 +271,7 @@ TEST_F(DtLayoutTest, TheRacksTextsStandClearOfThePockets) {
 // At a race table the racks texts a window's resize lays out are those the racks' update writes
 // at that size, as a window opened there shows them: the same size and box, grown or shrunk.
 TEST_F(DtLayoutTest, TheRacksTextsOfAResizedWindowAreThoseOfItsUpdate) {
-    atTable(0);
-    CTable& record = *Program::tableCtrl->GetTable(kTable);
-    record.raceTo = 3;
-    record.racksP1 = 1;
-    record.racksP2 = 2;
-    dt->UpdateRacksInfo();
+    atRaceTable();
     ASSERT_TRUE(dt->racksP1Text->visible());
     struct Shown {
         double size;

@@ -119,6 +119,15 @@ constexpr Allowed kAllowed[] = {
      "the fine tuner is centred where the shot was set, by the cue ball, beside the aiming's help text there"},
     {Finding::Kind::TextOverlap, "", "DrawAimFineTuner#", "\"Adjust Shot\"",
      "the fine tuner's own help text is placed beside it"},
+    // The shot is set by the cue ball, so the balls about it lie under the fine tuner, and so does
+    // the cue's power text, which stands at the cue's end beside it; set by a ball near the top
+    // cushion, it reaches up the rail to the store's tab. Nothing else may lie there.
+    {Finding::Kind::Overlap, "", "DrawAimFineTuner#", "gameCtrl/ball_spr",
+     "the fine tuner is centred where the shot was set, by the cue ball, among the balls about it"},
+    {Finding::Kind::TextOverlap, "", "DrawAimFineTuner#", "%\"",
+     "the fine tuner is centred where the shot was set, beside the cue's power text at the cue's end"},
+    {Finding::Kind::Overlap, "", "DrawAimFineTuner#", "gameCtrl/shopDlg/tab_spr",
+     "the fine tuner, set by a ball near the top cushion, reaches up the rail under the store's tab"},
     // The bet award glides from the bet tab to the winner's name over whatever lies between,
     // and goes.
     {Finding::Kind::Overlap, "", "commonCtrl/betAward", "", "the bet award glides over the table to the winner's name"},
