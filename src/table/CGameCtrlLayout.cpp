@@ -394,9 +394,6 @@ void CGameCtrl::PlaceText(FontEngine& text, const FontEngine* alsoOf, bool keepC
         // The pages fill the table's middle from top to bottom: beside them, clear of the corners.
         std::optional<std::vector<kit::Rectangle>> sideways;
         if (!avoid.empty()) sideways = CornerWidgetsIn(*to);
-        // The call-shot markers stand inside the cloth by their pockets, the bottom middle one
-        // by the centre texts' home in a wide window: a line up or down clears it.
-        for (const kit::Rectangle& marker : CallShotMarkersIn(*to)) avoid.push_back(marker);
         const auto add = [&](const kit::DisplayObject* o) {
             if (o && o->visible() && o->stage()) avoid.push_back(o->getBounds(to));
         };
@@ -412,7 +409,15 @@ void CGameCtrl::PlaceText(FontEngine& text, const FontEngine* alsoOf, bool keepC
         std::vector<Circle> round = ballsOnTable(ctx_.geometry, *console);
         const std::vector<Circle> pockets = pocketsOnTable(ctx_.geometry, *console);
         round.insert(round.end(), pockets.begin(), pockets.end());
-        if (const auto move = clearMove(ctx_.geometry, home, round, std::move(avoid), sideways)) {
+        // The call-shot markers stand inside the cloth by their pockets, the bottom middle one
+        // by the centre texts' home in a wide window: a line up or down clears it. Where the
+        // texts, the buttons and the balls leave no such line, a text over the all but
+        // transparent marker still reads, and one over another text does not.
+        std::vector<kit::Rectangle> withMarkers = avoid;
+        for (const kit::Rectangle& marker : CallShotMarkersIn(*to)) withMarkers.push_back(marker);
+        std::optional<kit::Point> move = clearMove(ctx_.geometry, home, round, std::move(withMarkers), sideways);
+        if (!move && CallShotMarkersIn(*to).size() > 0) move = clearMove(ctx_.geometry, home, round, std::move(avoid), sideways);
+        if (move) {
             x += move->x;
             y += move->y;
         }

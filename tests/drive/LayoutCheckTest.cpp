@@ -558,7 +558,7 @@ TEST(LayoutCheck, TheAllowListHoldsItsEntriesOnly) {
 
 // The entries that once held an overlap with anything hold only what they are meant for: the
 // call-shot marker under the rail's own widgets and a ball by its pocket, the fine tuner beside
-// the aiming's help texts, the 3D view under a ball only where the ball lies at a pocket's mouth.
+// the aiming's help texts and over the balls by the cue ball, the 3D view under a ball only where the ball lies at a pocket's mouth.
 // The game buttons over a ball are held by none.
 TEST(LayoutCheck, TheAllowListHoldsTheMarkersTheFineTunersAndTheBallsOverlapsWhereMeantOnly) {
     const layoutcheck::Pocket pocket{"top right", {500, 50}, 12};
@@ -595,7 +595,8 @@ TEST(LayoutCheck, TheAllowListHoldsTheMarkersTheFineTunersAndTheBallsOverlapsWhe
         {"the fine tuner over the status",
          pair(Kind::TextOverlap, "gameCtrl/TableInfoText/(TextField) \"Click 'Start' to begin game\"", "gameCtrl/(Sprite)"),
          false},
-        {"the fine tuner over a ball", pair(Kind::Overlap, "gameCtrl/ball_spr", "gameCtrl/(Sprite)"), false},
+        {"the fine tuner over a ball by the cue ball", pair(Kind::Overlap, "gameCtrl/ball_spr", "gameCtrl/(Sprite)"), true},
+        {"the fine tuner over Start", pair(Kind::Overlap, "gameCtrl/gameButtons/gameStart_spr", "gameCtrl/(Sprite)"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
