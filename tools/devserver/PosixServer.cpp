@@ -650,7 +650,12 @@ void PosixServer::DropIdleHttp() {
         // A request waiting for its answer waits on the server, not the peer; so does an
         // answer waiting for its turn's slice, unless its socket took nothing the last time.
         if (!s.http || s.answerDue || (s.unsent > 0 && !s.peerFull)) continue;
-        if (msSince(s.lastActive, now) >= limits_.httpTimeoutMs) idle.push_back(id);
+        // A request that came before this turn could read it (a newcomer accepted this turn, on a
+        // loaded machine) is not silence: it is read in the next.
+        if (msSince(s.lastActive, now) >= limits_.httpTimeoutMs) {
+            if (!s.firstByte && heardInLine(s.fd) == LineHeard::Spoke) continue;
+            idle.push_back(id);
+        }
         // However it trickles in, a head has this long from its first byte.
         else if (s.firstByte && s.out.empty() && msSince(*s.firstByte, now) >= limits_.httpHeadTimeoutMs) slow.push_back(id);
     }
